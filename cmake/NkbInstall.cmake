@@ -1,0 +1,24 @@
+# Install rules: `cmake --install` makes the bridge usable with find_package(nkb).
+include(CMakePackageConfigHelpers)
+
+install(TARGETS nkb nkb_platform EXPORT nkbTargets
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+
+install(DIRECTORY include/nkb DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+foreach(dir util validation input bridge platform)
+    install(DIRECTORY ${dir} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/nkb
+        FILES_MATCHING PATTERN "*.h")
+endforeach()
+
+install(EXPORT nkbTargets NAMESPACE nkb:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/nkb)
+configure_package_config_file(cmake/nkbConfig.cmake.in
+    "${CMAKE_CURRENT_BINARY_DIR}/nkbConfig.cmake"
+    INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/nkb)
+write_basic_package_version_file("${CMAKE_CURRENT_BINARY_DIR}/nkbConfigVersion.cmake"
+    COMPATIBILITY SameMajorVersion)
+install(FILES "${CMAKE_CURRENT_BINARY_DIR}/nkbConfig.cmake"
+    "${CMAKE_CURRENT_BINARY_DIR}/nkbConfigVersion.cmake"
+    DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/nkb)

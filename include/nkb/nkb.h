@@ -1,0 +1,156 @@
+/*
+ * nkb.h: the native keyboard bridge as the engine's game code sees it.
+ *
+ * The engine shows the phone's on-screen keyboard for one of its own text fields at a time. It
+ * creates the bridge once with nine callbacks, switches the bridge's periodic update on, and then
+ * asks for the keyboard to be shown (with the field's text, selection and a JSON configuration),
+ * pushes text and selection, hides the keyboard and brings it back. The bridge reports every
+ * validated edit, the keyboard's appearance and disappearance, the done and delete keys, the
+ * keyboard's height and the attachment of a hardware keyboard through the callbacks.
+ *
+ * Compatibility rules
+ *   - Every symbol starts with NKB. Only fixed-width types cross the boundary: int32_t positions
+ *     and codes, uint64_t heights, and booleans as int32_t 0 or 1 (never C bool).
+ *   - The ABI only grows: the signature of an existing function or callback never changes, and
+ *     NKBAbiVersion() goes up when functions are added.
+ *   - No C++ exception ever crosses this boundary.
+ *
+ * Strings
+ *   - Strings handed in are NUL-terminated UTF-8, borrowed for the duration of the call; the
+ *     bridge copies what it keeps. A null pointer counts as the empty string. Text that is not
+ *     valid UTF-8 is absent: a show request then leaves the text that the keyboard's input
+ *     already holds, and a text push is dropped, so bad bytes never wipe a field.
+ *   - The text handed to NKBTextEditUpdateCallback is a fresh malloc'd buffer that belongs to the
+ *     engine from the moment of the call: release it with free() or NKBFree(), or keep it.
+ *
+ * Positions
+ *   Text positions, selections and lengths count UTF-16 code units from the start of the text,
+ *   also in the callbacks: they are not byte offsets into the UTF-8 buffers.
+ *
+ * Threads
+ *   - "main thread" below is the platform's main thread, the thread that runs the application's
+ *     main loop. "any thread" means any thread, the main thread included.
+ *   - Every callback runs on the main thread, synchronously, inside the bridge's own work (its
+ *     periodic update, a platform notification or a user's edit). A callback may call the bridge's
+ *     request functions; the requests take effect later, never inside the callback.
+ *
+ * Before NKBInitialize every function but NKBFree and NKBAbiVersion does nothing.
+ */
+#ifndef NKB_NKB_H
+#define NKB_NKB_H
+
+#include <stdint.h>
+
+#if defined(_WIN32)
+#define NKB_EXPORT __declspec(dllexport)
+#else
+#define NKB_EXPORT __attribute__((visibility("default")))
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The version of this interface. Version 1 is the set of functions below. */
+#define NKB_ABI_VERSION 1
+
+/* Keyboard configuration values written into the JSON of NKBShowKeyboard. */
+enum {
+    /* "characterValidation" */
+    NKB_VALIDATION_NONE = 0,
+    NKB_VALIDATION_INTEGER = 1,
+    NKB_VALIDATION_DECIMAL = 2,
+    NKB_VALIDATION_ALPHANUMERIC = 3,
+    NKB_VALIDATION_NAME = 4,
+    NKB_VALIDATION_EMAIL_ADDRESS = 5,
+    NKB_VALIDATION_IP_ADDRESS = 6,
+    NKB_VALIDATION_SENTENCE = 7,
+    NKB_VALIDATION_CUSTOM = 8,
+    /* "lineType" */
+    NKB_LINE_TYPE_SINGLE_LINE = 0,
+    NKB_LINE_TYPE_MULTI_LINE_SUBMIT = 1,
+    NKB_LINE_TYPE_MULTI_LINE_NEWLINE = 2
+};
+
+/* Special keys passed to NKBSpecialKeyCallback. */
+enum { NKB_SPECIAL_KEY_DELETE = 1 };
+
+/* The validated text of the field and its selection, after every edit the user makes. */
+typedef void (*NKBTextEditUpdateCallback)(char* text, int32_t selectionStart, int32_t selectionEnd);
+/* The keyboard is up (after NKBShowKeyboard or NKBRestoreKeyboard). */
+typedef void (*NKBKeyboardShowCallback)(void);
+/* The keyboard is down after NKBHideKeyboard. */
+typedef void (*NKBKeyboardHideCallback)(void);
+/* The return key in a field whose line type does not take new lines. */
+typedef void (*NKBKeyboardDoneCallback)(void);
+/* Reserved: registered but never called. */
+typedef void (*NKBKeyboardNextCallback)(void);
+/* The keyboard went away without the engine asking (the user dismissed it). */
+typedef void (*NKBKeyboardCancelCallback)(void);
+/* A special key: NKB_SPECIAL_KEY_DELETE for each press of the delete key. */
+typedef void (*NKBSpecialKeyCallback)(int32_t key);
+/* The keyboard's height in pixels, whenever it changes (0 once it is gone). */
+typedef void (*NKBKeyboardHeightChangedCallback)(uint64_t heightPixels);
+/* A hardware keyboard was attached (1) or detached (0). */
+typedef void (*NKBHardwareKeyboardChangedCallback)(int32_t connected);
+
+/*
+ * Creates the bridge with the engine's callbacks. Main thread. A null callback is never called.
+ * A second call builds a new bridge that replaces the first; the first one reports nothing more.
+ */
+NKB_EXPORT void NKBInitialize(NKBTextEditUpdateCallback onTextEditUpdate,
+                              NKBKeyboardShowCallback onKeyboardShow,
+                              NKBKeyboardHideCallback onKeyboardHide,
+                              NKBKeyboardDoneCallback onKeyboardDone,
+                              NKBKeyboardNextCallback onKeyboardNext,
+                              NKBKeyboardCancelCallback onKeyboardCancel,
+                              NKBSpecialKeyCallback onKeyboardDelete,
+                              NKBKeyboardHeightChangedCallback onKeyboardHeightChanged,
+                              NKBHardwareKeyboardChangedCallback onHardwareKeyboardChanged);
+
+/*
+ * Starts the periodic update (every 0.1 s on the main thread) that applies the requests below and
+ * reports the keyboard's state. Main thread. Requests made while updates are off wait for it.
+ */
+NKB_EXPORT void NKBEnableUpdates(void);
+
+/* Lets the periodic update stop once every queued request is applied. Main thread. */
+NKB_EXPORT void NKBDisableUpdates(void);
+
+/*
+ * Shows the keyboard for a field with its text, its selection (UTF-16 units) and its
+ * configuration as a JSON object; configuration that does not decode means all settings zero.
+ * Any thread; applied by the next update.
+ */
+NKB_EXPORT void NKBShowKeyboard(const char* text, int32_t selectionStart, int32_t selectionEnd,
+                                const char* configurationJSON);
+
+/* Hides the keyboard; NKBKeyboardHideCallback follows once it is gone. Any thread. */
+NKB_EXPORT void NKBHideKeyboard(void);
+
+/* Brings the keyboard back for the last field, as it stood. Any thread; 0.1 s later. */
+NKB_EXPORT void NKBRestoreKeyboard(void);
+
+/* Pushes the field's text and selection into the keyboard's input. Any thread. */
+NKB_EXPORT void NKBUpdateTextEdit(const char* text, int32_t selectionStart, int32_t selectionEnd);
+
+/* Lets the keyboard's input hold the focus for 3.5 s, starting 0.1 s from now. Any thread. */
+NKB_EXPORT void NKBRequestTextEditUpdate(void);
+
+/* Starts polling for a hardware keyboard every 3 s. Main thread. */
+NKB_EXPORT void NKBEnableHardwareKeyboardUpdates(void);
+
+/* Stops the polling after one last check. Main thread. */
+NKB_EXPORT void NKBDisableHardwareKeyboardUpdates(void);
+
+/* Frees a text buffer that the bridge handed over. Null is allowed. Any thread. */
+NKB_EXPORT void NKBFree(void* buffer);
+
+/* NKB_ABI_VERSION of the bridge that is loaded. Any thread. */
+NKB_EXPORT int32_t NKBAbiVersion(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* NKB_NKB_H */
