@@ -5,8 +5,12 @@
 
 extern "C" {
 
-void NKBFree(void* buffer) { std::free(buffer); }
+void NKBFree(void* buffer) {
+    std::free(buffer);
+}
 
-int32_t NKBAbiVersion(void) { return NKB_ABI_VERSION; }
+int32_t NKBAbiVersion(void) {
+    return NKB_ABI_VERSION;
+}
 
 }  // extern "C"

@@ -8,7 +8,7 @@ namespace platform {
 // exception (for example a text view asked to select a range outside its text); the bridge
 // catches it only where it means to.
 class Exception : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -11,7 +11,7 @@ namespace platform {
 // so that tests can read them, and handed to an optional listener (the scenario runner writes
 // them into its transcript).
 class Log {
-public:
+  public:
     using Listener = std::function<void(const std::string& message)>;
 
     // Writes one message. Thread-safe.
@@ -28,7 +28,7 @@ public:
     // When false, nothing is written to standard error; lines are still kept.
     void setEchoToStandardError(bool echo);
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::string> lines_;
     Listener listener_;

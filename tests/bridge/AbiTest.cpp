@@ -8,4 +8,6 @@ TEST(Abi, HeaderCompilesAsPlainCAndReportsItsVersion) {
     EXPECT_EQ(nkbPlainCAbiVersion(), NKB_ABI_VERSION);
 }
 
-TEST(Abi, FreeAcceptsNull) { NKBFree(nullptr); }
+TEST(Abi, FreeAcceptsNull) {
+    NKBFree(nullptr);
+}

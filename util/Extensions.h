@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Operations on platform text (UTF-16, one element per code unit) and its hand-over to and from
+// the engine (NUL-terminated UTF-8).
+namespace Extensions {
+
+// The unit at the index, which must lie inside the text.
+char16_t charAt(std::u16string_view text, int32_t index);
+
+// Index of the first or last unit equal to the given one, -1 when there is none.
+int32_t indexOf(std::u16string_view text, char16_t unit);
+int32_t lastIndexOf(std::u16string_view text, char16_t unit);
+
+// Number of units equal to the given one.
+int32_t countOccurences(std::u16string_view text, char16_t unit);
+
+// A fresh malloc'd NUL-terminated UTF-8 copy of the text, owned by the caller (free it with
+// free). The copy ends at the first U+0000, as a C string does; a lone surrogate becomes U+FFFD.
+// Returns null only when memory cannot be had.
+char* toUnityString(std::u16string_view text);
+
+// The text of a NUL-terminated UTF-8 string from the engine: empty for a null pointer, absent for
+// bytes that are not valid UTF-8.
+std::optional<std::u16string> fromUnityString(const char* utf8);
+
+}  // namespace Extensions

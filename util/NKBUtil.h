@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+// Stateless helpers shared by the bridge and the validators. Every operation is static; the only
+// state is the emoji set, built once on first use and never changed.
+class NKBUtil {
+  public:
+    NKBUtil() = delete;
+
+    using Task = std::function<void()>;
+
+    // True when the text holds at least one emoji code point (a surrogate pair is looked up as the
+    // code point it encodes). Exactly "\n" is never an emoji, nor are the digits, "#", "*" and the
+    // space. An empty text yields false. Thread-safe.
+    static bool containsEmoji(std::u16string_view text);
+
+    // True when the code point is in the emoji set. Thread-safe.
+    static bool isEmoji(char32_t codePoint);
+
+    // Pixel and point conversion with the screen's density: 132 × scale on a pad, 163 × scale on
+    // a phone, 160 × scale for any other idiom (rounded to single precision). Read the main
+    // screen's scale and the device idiom afresh on every call.
+    static double pixelToPoints(double pixels);
+    static double pointsToPixels(double points);
+
+    // The larger of value and lower, then the smaller of that and upper (so upper wins when the
+    // bounds cross). Compared as doubles, exact up to 2^53.
+    static int64_t clamp(int64_t value, int64_t lower, int64_t upper);
+
+    // Runs the task on the main thread after the delay. Never inside the call, also with a delay
+    // of 0 or less on the main thread. The delay becomes whole nanoseconds as delay × 1e9 in single
+    // precision, truncated toward zero. Any thread.
+    static void runOnMainThread(Task task, float delaySeconds);
+
+    // Searches over a buffer of UTF-16 units by exact 16-bit equality. A length of 0 or less reads
+    // nothing and yields false, -1, -1 and 0.
+    static bool contains(char16_t unit, const char16_t* text, int32_t textLength);
+    static int32_t indexOf(char16_t unit, const char16_t* text, int32_t textLength);
+    static int32_t lastIndexOf(char16_t unit, const char16_t* text, int32_t textLength);
+    static int32_t countOccurences(char16_t unit, const char16_t* text, int32_t textLength);
+};

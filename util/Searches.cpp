@@ -1,0 +1,62 @@
+// The UTF-16 searches of NKBUtil and Extensions, and clamp.
+#include <algorithm>
+
+#include "util/Extensions.h"
+#include "util/NKBUtil.h"
+
+namespace {
+
+std::u16string_view bufferView(const char16_t* text, int32_t textLength) {
+    if (text == nullptr || textLength <= 0) {
+        return {};
+    }
+    return {text, static_cast<size_t>(textLength)};
+}
+
+int32_t toIndex(std::u16string_view::size_type position) {
+    return position == std::u16string_view::npos ? -1 : static_cast<int32_t>(position);
+}
+
+}  // namespace
+
+bool NKBUtil::contains(char16_t unit, const char16_t* text, int32_t textLength) {
+    return indexOf(unit, text, textLength) >= 0;
+}
+
+int32_t NKBUtil::indexOf(char16_t unit, const char16_t* text, int32_t textLength) {
+    return Extensions::indexOf(bufferView(text, textLength), unit);
+}
+
+int32_t NKBUtil::lastIndexOf(char16_t unit, const char16_t* text, int32_t textLength) {
+    return Extensions::lastIndexOf(bufferView(text, textLength), unit);
+}
+
+int32_t NKBUtil::countOccurences(char16_t unit, const char16_t* text, int32_t textLength) {
+    return Extensions::countOccurences(bufferView(text, textLength), unit);
+}
+
+int64_t NKBUtil::clamp(int64_t value, int64_t lower, int64_t upper) {
+    const auto atLeastLower =
+        static_cast<double>(value) < static_cast<double>(lower) ? lower : value;
+    return static_cast<double>(upper) < static_cast<double>(atLeastLower) ? upper : atLeastLower;
+}
+
+namespace Extensions {
+
+char16_t charAt(std::u16string_view text, int32_t index) {
+    return text[static_cast<size_t>(index)];
+}
+
+int32_t indexOf(std::u16string_view text, char16_t unit) {
+    return toIndex(text.find(unit));
+}
+
+int32_t lastIndexOf(std::u16string_view text, char16_t unit) {
+    return toIndex(text.rfind(unit));
+}
+
+int32_t countOccurences(std::u16string_view text, char16_t unit) {
+    return static_cast<int32_t>(std::count(text.begin(), text.end(), unit));
+}
+
+}  // namespace Extensions
