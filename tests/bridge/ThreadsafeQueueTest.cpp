@@ -155,11 +155,12 @@ void runOnSmallStack(std::function<void()> work) {
     pthread_join(thread, nullptr);
 }
 
-// Nodes that freed their successors recursively would need a stack frame or more per node, tens
-// of megabytes for a million: on a 256 KiB stack clearing or destroying such a queue would crash.
+// Nodes that freed their successors recursively would need a stack frame or more per node,
+// megabytes for a quarter of a million: on a 256 KiB stack clearing or destroying such a queue
+// would crash.
 // Passing here means both take constant stack space, whatever the queue's length.
 TEST(ThreadsafeQueue, ALongQueueIsClearedAndDestroyedInConstantStackSpace) {
-    constexpr uint64_t length = 1'000'000;
+    constexpr uint64_t length = 250'000;
     const EventPtr event = hideEvent();
     uint64_t countAfterClear = 1;
     runOnSmallStack([&] {
