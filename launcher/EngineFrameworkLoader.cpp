@@ -40,7 +40,8 @@ EngineFrameworkLoad loadEngineFramework() {
     std::error_code error;
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) {
-        return failure("/proc/self/exe", "cannot find the host executable: " + error.message());
+        return {nullptr,
+                "cannot find the host executable through /proc/self/exe: " + error.message()};
     }
     return loadEngineFramework(executable.parent_path().string());
 }
