@@ -21,11 +21,13 @@ int32_t countOccurences(std::u16string_view text, char16_t unit);
 
 // A fresh malloc'd NUL-terminated UTF-8 copy of the text, owned by the caller (free it with
 // free). The copy ends at the first U+0000, as a C string does; a lone surrogate becomes U+FFFD.
-// Returns null only when memory cannot be had.
+// Returns null only when memory cannot be had, which includes a text of more than 715,827,882
+// units (a UTF-8 form that could outgrow 2 GiB).
 char* toUnityString(std::u16string_view text);
 
 // The text of a NUL-terminated UTF-8 string from the engine: empty for a null pointer, absent for
-// bytes that are not valid UTF-8.
+// bytes that are not valid UTF-8 (overlong forms, encoded surrogates, truncated or stray
+// sequences, code points past U+10FFFF) and for a string longer than 2^31 - 1 bytes.
 std::optional<std::u16string> fromUnityString(const char* utf8);
 
 }  // namespace Extensions
