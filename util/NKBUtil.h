@@ -4,6 +4,8 @@
 #include <functional>
 #include <string_view>
 
+class EmojiSet;
+
 // Stateless helpers shared by the bridge and the validators. Every operation is static; the only
 // state is the emoji set, built once on first use and never changed.
 class NKBUtil {
@@ -11,6 +13,9 @@ class NKBUtil {
     NKBUtil() = delete;
 
     using Task = std::function<void()>;
+
+    // The process's emoji set, built on the first call and never changed. Thread-safe.
+    static const EmojiSet& emojiCharacterSet();
 
     // True when the text holds at least one emoji code point (a surrogate pair is looked up as the
     // code point it encodes). Exactly "\n" is never an emoji, nor are the digits, "#", "*" and the
