@@ -5,7 +5,7 @@
 #include "platform/TextView.h"
 
 // The hidden multi-line input: a platform text view driven through NKBInputView.
-class NKBMultilineView final : public NKBHiddenView<platform::TextView, NKBMultilineViewDelegate> {
+class NKBMultilineView : public NKBHiddenView<platform::TextView, NKBMultilineViewDelegate> {
   public:
     using NKBHiddenView::NKBHiddenView;
 };

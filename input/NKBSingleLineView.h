@@ -6,8 +6,7 @@
 
 // A hidden single-line input (user name, password, new password, one-time code or any other
 // single-line field): a platform text field driven through NKBInputView.
-class NKBSingleLineView final
-    : public NKBHiddenView<platform::TextField, NKBSingleLineViewDelegate> {
+class NKBSingleLineView : public NKBHiddenView<platform::TextField, NKBSingleLineViewDelegate> {
   public:
     using NKBHiddenView::NKBHiddenView;
 };

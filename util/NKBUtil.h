@@ -37,7 +37,9 @@ class NKBUtil {
 
     // Runs the task on the main thread after the delay. Never inside the call, also with a delay
     // of 0 or less on the main thread. The delay becomes whole nanoseconds as delay × 1e9 in single
-    // precision, truncated toward zero. Any thread.
+    // precision, truncated toward zero (NaN counts as 0; a delay beyond the 64-bit range is held
+    // at its end, so an infinite one never comes due). The task goes to the shared application's
+    // main queue. Any thread.
     static void runOnMainThread(Task task, float delaySeconds);
 
     // Searches over a buffer of UTF-16 units by exact 16-bit equality. A length of 0 or less reads
