@@ -4,6 +4,8 @@
 #include <functional>
 #include <string_view>
 
+class EmojiSet;
+
 // Stateless helpers shared by the bridge and the validators. Every operation is static; the only
 // state is the emoji set, built once on first use and never changed.
 class NKBUtil {
@@ -11,6 +13,9 @@ class NKBUtil {
     NKBUtil() = delete;
 
     using Task = std::function<void()>;
+
+    // The process's emoji set, built on the first call and never changed. Thread-safe.
+    static const EmojiSet& emojiCharacterSet();
 
     // True when the text holds at least one emoji code point (a surrogate pair is looked up as the
     // code point it encodes). Exactly "\n" is never an emoji, nor are the digits, "#", "*" and the
@@ -32,7 +37,9 @@ class NKBUtil {
 
     // Runs the task on the main thread after the delay. Never inside the call, also with a delay
     // of 0 or less on the main thread. The delay becomes whole nanoseconds as delay × 1e9 in single
-    // precision, truncated toward zero. Any thread.
+    // precision, truncated toward zero (NaN counts as 0; a delay beyond the 64-bit range is held
+    // at its end, so an infinite one never comes due). The task goes to the shared application's
+    // main queue. Any thread.
     static void runOnMainThread(Task task, float delaySeconds);
 
     // Searches over a buffer of UTF-16 units by exact 16-bit equality. A length of 0 or less reads

@@ -1,0 +1,231 @@
+#include "platform/TextInput.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/Application.h"
+
+namespace platform {
+
+namespace {
+
+bool isHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool isLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// Points per UTF-16 unit when a touch is turned into a caret position.
+constexpr double pointsPerUnit = 10;
+
+}  // namespace
+
+TextInput::TextInput(Rect frame) : View(frame) {}
+
+// --- Text and selection
+
+void TextInput::setText(std::u16string text) {
+    text_ = std::move(text);
+    selectionStart_ = selectionEnd_ = length();
+}
+
+TextPosition TextInput::endOfDocument() const {
+    return {length()};
+}
+
+std::optional<TextPosition> TextInput::positionFromPosition(TextPosition from,
+                                                            int64_t offset) const {
+    int64_t result = 0;
+    if (__builtin_add_overflow(from.offset, offset, &result) || result < 0 || result > length()) {
+        return std::nullopt;
+    }
+    return TextPosition{result};
+}
+
+int64_t TextInput::offsetFromPosition(TextPosition from, TextPosition to) const {
+    int64_t result = 0;
+    if (__builtin_sub_overflow(to.offset, from.offset, &result)) {
+        return to.offset < from.offset ? std::numeric_limits<int64_t>::min()
+                                       : std::numeric_limits<int64_t>::max();
+    }
+    return result;
+}
+
+std::optional<TextRange> TextInput::textRangeFromPosition(std::optional<TextPosition> from,
+                                                          std::optional<TextPosition> to) const {
+    if (!from || !to) {
+        return std::nullopt;
+    }
+    if (to->offset < from->offset) {
+        std::swap(from, to);
+    }
+    return TextRange{*from, *to};
+}
+
+TextRange TextInput::selectedTextRange() const {
+    return {{selectionStart_}, {selectionEnd_}};
+}
+
+void TextInput::setSelectedTextRange(const std::optional<TextRange>& range) {
+    if (range) {
+        selectOffsets(range->start.offset, range->end.offset);
+    }
+}
+
+Range TextInput::selectedRange() const {
+    return {static_cast<uint64_t>(selectionStart_),
+            static_cast<uint64_t>(selectionEnd_ - selectionStart_)};
+}
+
+int64_t TextInput::clampOffset(int64_t offset) const {
+    return std::clamp<int64_t>(offset, 0, length());
+}
+
+void TextInput::selectOffsets(int64_t start, int64_t end) {
+    start = clampOffset(start);
+    end = clampOffset(end);
+    selectionStart_ = std::min(start, end);
+    selectionEnd_ = std::max(start, end);
+}
+
+// --- Responder
+
+bool TextInput::becomeFirstResponder() {
+    Application& application = Application::shared();
+    const auto previous = application.firstResponder();
+    if (previous.get() == this) {
+        return true;
+    }
+    const auto self = std::static_pointer_cast<TextInput>(weak_from_this().lock());
+    if (!self) {
+        return false;
+    }
+    if (previous) {
+        // The focus passes straight over: the keyboard is not told of this resign.
+        application.setFirstResponder({});
+        previous->didEndEditing();
+    }
+    application.setFirstResponder(self);
+    if (!previous) {
+        application.keyboard().inputTookFocus();
+    }
+    didBeginEditing();
+    return true;
+}
+
+bool TextInput::resignFirstResponder() {
+    if (!isFirstResponder()) {
+        return false;
+    }
+    Application& application = Application::shared();
+    application.setFirstResponder({});
+    application.keyboard().inputResigned();
+    didEndEditing();
+    return true;
+}
+
+bool TextInput::isFirstResponder() const {
+    return Application::shared().firstResponder().get() == this;
+}
+
+// --- The user's actions
+
+void TextInput::insertText(const std::u16string& text) {
+    const Range selection = selectedRange();
+    if (text.empty() && selection.length == 0) {
+        return;
+    }
+    if (!shouldChange(selection, text)) {
+        return;
+    }
+    applyEdit(selection, text);
+}
+
+void TextInput::deleteBackward() {
+    Range range = selectedRange();
+    if (range.length == 0) {
+        const auto caret = static_cast<size_t>(selectionStart_);
+        if (caret == 0) {
+            return;
+        }
+        const bool pair =
+            caret >= 2 && isLowSurrogate(text_[caret - 1]) && isHighSurrogate(text_[caret - 2]);
+        range.length = pair ? 2 : 1;
+        range.location = caret - range.length;
+    }
+    if (!shouldChange(range, u"")) {
+        return;
+    }
+    applyEdit(range, u"");
+}
+
+void TextInput::applyEdit(Range range, const std::u16string& replacement) {
+    // The delegate may have changed the text while it was asked: keep the range inside it.
+    const auto size = static_cast<uint64_t>(text_.size());
+    const uint64_t location = std::min(range.location, size);
+    const uint64_t length = std::min(range.length, size - location);
+    text_.replace(static_cast<size_t>(location), static_cast<size_t>(length), replacement);
+    selectionStart_ = selectionEnd_ = static_cast<int64_t>(location + replacement.size());
+    undoManager_.registerAction();
+    didChange();
+}
+
+void TextInput::select(int64_t start, int64_t end) {
+    selectOffsets(start, end);
+}
+
+void TextInput::pressReturn() {
+    insertText(u"\n");
+}
+
+// --- Touches
+
+int64_t TextInput::offsetAtTouch(const std::vector<Touch>& touches) const {
+    if (touches.empty()) {
+        return selectionEnd_;
+    }
+    const double units = std::floor(touches.front().location.x / pointsPerUnit);
+    // NaN and negative positions land at the start, positions past the text at its end.
+    int64_t offset = 0;
+    if (units >= static_cast<double>(length())) {
+        offset = length();
+    } else if (units > 0) {
+        offset = static_cast<int64_t>(units);
+    }
+    // Never between the halves of a surrogate pair.
+    const auto index = static_cast<size_t>(offset);
+    if (offset > 0 && offset < length() && isLowSurrogate(text_[index]) &&
+        isHighSurrogate(text_[index - 1])) {
+        --offset;
+    }
+    return offset;
+}
+
+void TextInput::touchesBegan(const std::vector<Touch>& touches) {
+    selectionBeforeTouch_ = selectedTextRange();
+    touchAnchor_ = offsetAtTouch(touches);
+    selectOffsets(*touchAnchor_, *touchAnchor_);
+}
+
+void TextInput::touchesMoved(const std::vector<Touch>& touches) {
+    if (touchAnchor_) {
+        selectOffsets(*touchAnchor_, offsetAtTouch(touches));
+    }
+}
+
+void TextInput::touchesEnded(const std::vector<Touch>& touches) {
+    touchesMoved(touches);
+    touchAnchor_.reset();
+}
+
+void TextInput::touchesCancelled(const std::vector<Touch>& /*touches*/) {
+    if (touchAnchor_) {
+        setSelectedTextRange(selectionBeforeTouch_);
+        touchAnchor_.reset();
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,177 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Geometry.h"
+#include "platform/InputAssistantItem.h"
+#include "platform/TextPosition.h"
+#include "platform/UndoManager.h"
+#include "platform/View.h"
+
+namespace platform {
+
+// The common base of the text field and the text view: UTF-16 text with a selection, input
+// traits, focus, and the user's edits as they happen on a device. Offsets and lengths are UTF-16
+// units. Main thread only.
+class TextInput : public View {
+  public:
+    explicit TextInput(Rect frame = {});
+
+    // --- Text and selection
+
+    const std::u16string& text() const { return text_; }
+
+    // Replaces the whole text, as a program does: the caret goes to the end; no delegate is
+    // asked or told, no undo action is recorded.
+    void setText(std::u16string text);
+
+    // Position 0, and the position after the last unit.
+    TextPosition beginningOfDocument() const { return {0}; }
+    TextPosition endOfDocument() const;
+
+    // The position `offset` units from `from`; none when it lies outside 0..length (also on
+    // overflow).
+    std::optional<TextPosition> positionFromPosition(TextPosition from, int64_t offset) const;
+
+    // Units from `from` to `to` (negative when `to` comes first).
+    int64_t offsetFromPosition(TextPosition from, TextPosition to) const;
+
+    // The range between the two positions, ordered so that start <= end; none when either is
+    // none.
+    std::optional<TextRange> textRangeFromPosition(std::optional<TextPosition> from,
+                                                   std::optional<TextPosition> to) const;
+
+    // The selection; start == end is the caret.
+    TextRange selectedTextRange() const;
+
+    // Selects the range, its ends ordered and clamped into the text. None leaves the selection
+    // unchanged. No delegate is told.
+    void setSelectedTextRange(const std::optional<TextRange>& range);
+
+    // The selection as location and length.
+    Range selectedRange() const;
+
+    // --- Input traits: platform values, stored as given
+
+    int64_t keyboardType() const { return keyboardType_; }  // 0 unless set
+    void setKeyboardType(int64_t type) { keyboardType_ = type; }
+    int64_t autocorrectionType() const { return autocorrectionType_; }  // 0 unless set
+    void setAutocorrectionType(int64_t type) { autocorrectionType_ = type; }
+    int64_t autocapitalizationType() const { return autocapitalizationType_; }  // 2 unless set
+    void setAutocapitalizationType(int64_t type) { autocapitalizationType_ = type; }
+    int64_t returnKeyType() const { return returnKeyType_; }  // 0 unless set
+    void setReturnKeyType(int64_t type) { returnKeyType_ = type; }
+    bool isSecureTextEntry() const { return secureTextEntry_; }  // false unless set
+    void setSecureTextEntry(bool secure) { secureTextEntry_ = secure; }
+    // The kind of content, for autofill: "" for none.
+    const std::string& textContentType() const { return textContentType_; }
+    void setTextContentType(std::string type) { textContentType_ = std::move(type); }
+
+    // The shortcuts bar shown above the keyboard while this input has the focus.
+    InputAssistantItem& inputAssistantItem() { return inputAssistantItem_; }
+
+    // A view shown on top of the keyboard while this input has the focus, or null (the default).
+    std::shared_ptr<View> inputAccessoryView() const { return inputAccessoryView_; }
+    void setInputAccessoryView(std::shared_ptr<View> view) {
+        inputAccessoryView_ = std::move(view);
+    }
+
+    UndoManager& undoManager() { return undoManager_; }
+
+    // --- Responder
+
+    // Takes the input focus. Already the first responder: true, nothing changes. Otherwise the
+    // current first responder, if any, resigns without the on-screen keyboard being told (the
+    // focus passes straight over and the keyboard stays as it is), this input becomes the first
+    // responder and, when no input had the focus, the keyboard is told that an input took it.
+    // Then the delegate's did-begin-editing is called. An input not owned by a std::shared_ptr
+    // cannot take the focus: false.
+    virtual bool becomeFirstResponder();
+
+    // Drops the input focus. Not the first responder: false, nothing happens. Otherwise no input
+    // has the focus any more, the keyboard is told that the focused input resigned, and the
+    // delegate's did-end-editing is called; true.
+    virtual bool resignFirstResponder();
+
+    // True while this input has the application's input focus.
+    bool isFirstResponder() const;
+
+    // Makes the keyboard take up changed traits. Nothing is posted; the reloads are counted.
+    virtual void reloadInputViews() { ++reloadCount_; }
+    size_t reloadCount() const { return reloadCount_; }
+
+    // --- The user's actions, as on a device
+
+    // Types or pastes the text over the selection. Asks should-change with (selection, text);
+    // when allowed, replaces the selection, puts the caret after the inserted text, records an
+    // undo action and fires did-change. Refused: nothing changes. An empty text over an empty
+    // selection does nothing.
+    void insertText(const std::u16string& text);
+
+    // The delete key: removes the selection or, at a caret, the code point before it (a
+    // surrogate pair as one; a lone surrogate as one unit). Asks should-change with an empty
+    // replacement; when allowed, removes, records an undo action and fires did-change. With
+    // nothing to delete (caret at 0) no delegate is asked or told.
+    virtual void deleteBackward();
+
+    // The user selects from start to end: clamped into the text and ordered. No delegate is
+    // told.
+    void select(int64_t start, int64_t end);
+
+    // The return key: insertText("\n"). The text field overrides it.
+    virtual void pressReturn();
+
+    // --- Touches: a touch places the caret at the unit under it (10 points per unit from the
+    // left edge, clamped into the text, never inside a surrogate pair); dragging selects from
+    // where the touch began; a cancelled touch puts back the selection it found.
+
+    void touchesBegan(const std::vector<Touch>& touches) override;
+    void touchesMoved(const std::vector<Touch>& touches) override;
+    void touchesEnded(const std::vector<Touch>& touches) override;
+    void touchesCancelled(const std::vector<Touch>& touches) override;
+
+  protected:
+    // The delegate's decision on replacing the range by the replacement.
+    virtual bool shouldChange(Range range, const std::u16string& replacement) = 0;
+    // Tells the delegate and targets that the user changed the text.
+    virtual void didChange() = 0;
+    // Tell the delegate that editing began or ended.
+    virtual void didBeginEditing() {}
+    virtual void didEndEditing() {}
+
+    // Replaces the range (clamped into the text) by the replacement as a user edit would:
+    // caret after the replacement, undo action, did-change.
+    void applyEdit(Range range, const std::u16string& replacement);
+
+  private:
+    int64_t length() const { return static_cast<int64_t>(text_.size()); }
+    int64_t clampOffset(int64_t offset) const;
+    int64_t offsetAtTouch(const std::vector<Touch>& touches) const;
+    void selectOffsets(int64_t start, int64_t end);
+
+    std::u16string text_;
+    int64_t selectionStart_ = 0;
+    int64_t selectionEnd_ = 0;
+
+    int64_t keyboardType_ = 0;
+    int64_t autocorrectionType_ = 0;
+    int64_t autocapitalizationType_ = 2;
+    int64_t returnKeyType_ = 0;
+    bool secureTextEntry_ = false;
+    std::string textContentType_;
+
+    InputAssistantItem inputAssistantItem_;
+    std::shared_ptr<View> inputAccessoryView_;
+    UndoManager undoManager_;
+    size_t reloadCount_ = 0;
+
+    // Where a touch began and the selection before it, while a touch is down.
+    std::optional<int64_t> touchAnchor_;
+    TextRange selectionBeforeTouch_;
+};
+
+}  // namespace platform
