@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "util/NKBJson.h"
+#include "validation/NKBCharacterValidation.h"
+#include "validation/NKBLineType.h"
+#include "validation/NKBTextValidator.h"
+
+namespace {
+
+std::string narrow(std::u16string_view text) {
+    std::string out;
+    for (const char16_t unit : text) {
+        if (unit >= 0x20 && unit < 0x7F) {
+            out += static_cast<char>(unit);
+        } else {
+            out += "\\u" + std::to_string(static_cast<int>(unit));
+        }
+    }
+    return out;
+}
+
+// What a field of the kind holds after the user typed the text, validated as the text-change
+// handling does it: everything as text to append, the caret away from 0, no selection.
+std::u16string typed(int32_t kind, std::u16string_view text, int32_t lineType = 0,
+                     int32_t caretPosition = 99, int32_t selectionStartPosition = -1) {
+    NKBTextValidator validator;
+    validator.setValidation(kind);
+    validator.setLineType(lineType);
+    validator.validate(u"", text, caretPosition, selectionStartPosition);
+    return validator.resultText();
+}
+
+struct Case {
+    int32_t kind;
+    std::u16string text;
+    std::u16string expected;
+};
+
+void expectAll(std::initializer_list<Case> cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind) + ": " + narrow(c.text));
+        EXPECT_EQ(narrow(typed(c.kind, c.text)), narrow(c.expected));
+    }
+}
+
+TEST(TextValidator, NumberKinds) {
+    expectAll({
+        {NKBCharacterValidationInteger, u"12-3", u"123"},
+        {NKBCharacterValidationInteger, u"-12", u"-12"},
+        {NKBCharacterValidationInteger, u"--1", u"-1"},
+        {NKBCharacterValidationInteger, u"1.5", u"15"},
+        {NKBCharacterValidationInteger, u"\uFF11\u0661a 2", u"2"},
+        {NKBCharacterValidationDecimal, u"1,5", u"1.5"},
+        {NKBCharacterValidationDecimal, u"1.2.3", u"1.23"},
+        {NKBCharacterValidationDecimal, u"1.2,3", u"1.23"},
+        {NKBCharacterValidationDecimal, u",5", u".5"},
+        {NKBCharacterValidationDecimal, u"-,-5,", u"-.5"},
+    });
+}
+
+TEST(TextValidator, MinusSignAnywhereWhenCaretOrSelectionStartsTheText) {
+    EXPECT_EQ(typed(NKBCharacterValidationInteger, u"1-2", 0, 0, -1), u"1-2");
+    EXPECT_EQ(typed(NKBCharacterValidationInteger, u"1-2", 0, 3, 0), u"1-2");
+    EXPECT_EQ(typed(NKBCharacterValidationDecimal, u"1-2", 0, 3, 1), u"12");
+}
+
+TEST(TextValidator, LetterKinds) {
+    expectAll({
+        {NKBCharacterValidationAlphanumeric, u"ab_1", u"ab1"},
+        {NKBCharacterValidationAlphanumeric, u"Zo\u00EB", u"Zo"},
+        {NKBCharacterValidationName, u"john o'neil", u"John O'neil"},
+        {NKBCharacterValidationName, u"JOHN", u"John"},
+        {NKBCharacterValidationName, u"d'Arcy", u"D'Arcy"},
+        {NKBCharacterValidationName, u"mary-jane", u"Maryjane"},
+        {NKBCharacterValidationName, u"o''neil", u"O'neil"},
+        {NKBCharacterValidationName, u"ann  lee", u"Ann Lee"},
+        {NKBCharacterValidationName, u" ann", u" Ann"},
+        {NKBCharacterValidationName, u"o' neil", u"O'neil"},
+        {NKBCharacterValidationName, u"o'n'eil", u"O'neil"},
+        {NKBCharacterValidationName, u"'ann", u"'ann"},
+        {NKBCharacterValidationName, u"Zo\u00EB \u00C9mile", u"Zo Mile"},
+        {NKBCharacterValidationSentence, u"hello. world", u"Hello. World"},
+        {NKBCharacterValidationSentence, u"hi.there", u"Hi.there"},
+        {NKBCharacterValidationSentence, u"ok! yes", u"Ok! yes"},
+        {NKBCharacterValidationSentence, u"a.  b. \u00E9", u"A.  b. \u00E9"},
+    });
+}
+
+TEST(TextValidator, AddressKinds) {
+    expectAll({
+        {NKBCharacterValidationEmailAddress, u"a..b@@c", u"a.b@c"},
+        {NKBCharacterValidationEmailAddress, u".a", u".a"},
+        {NKBCharacterValidationEmailAddress, u"a b@c", u"ab@c"},
+        {NKBCharacterValidationEmailAddress, u"!#$%&'*+-/=?^_`{|}~\"(),:;<>[\\]",
+         u"!#$%&'*+-/=?^_`{|}~"},
+        {NKBCharacterValidationIPAddress, u"1234.5", u"123.5"},
+        {NKBCharacterValidationIPAddress, u"1..2", u"1.2"},
+        {NKBCharacterValidationIPAddress, u".1", u"1"},
+        {NKBCharacterValidationIPAddress, u"1.2.3.4.5", u"1.2.3.45"},
+        {NKBCharacterValidationIPAddress, u"999.9999", u"999.999"},
+        {NKBCharacterValidationIPAddress, u"1a.b2", u"1.2"},
+    });
+}
+
+TEST(TextValidator, KindsOutsideTheTableRefuseEverything) {
+    expectAll({
+        {9, u"abc 123", u""},
+        {-1, u"abc 123", u""},
+    });
+}
+
+TEST(TextValidator, NulUnitsNeverReachTheResult) {
+    // A result of 0 means "refused", so a U+0000 that a kind accepts unchanged is dropped.
+    const std::u16string text(u"a\0b", 3);
+    EXPECT_EQ(typed(NKBCharacterValidationNone, text), u"ab");
+    EXPECT_EQ(typed(NKBCharacterValidationSentence, text), u"Ab");
+    EXPECT_EQ(typed(NKBCharacterValidationCustom, text), u"ab");
+}
+
+TEST(TextValidator, LineBreaksStayOnlyForNewlineLineType) {
+    struct LineCase {
+        int32_t kind;
+        int32_t lineType;
+        std::u16string expected;
+    };
+    const LineCase cases[] = {
+        {NKBCharacterValidationAlphanumeric, NKBLineTypeSingleLine, u"ab"},
+        {NKBCharacterValidationAlphanumeric, NKBLineTypeMultiLineSubmit, u"ab"},
+        {NKBCharacterValidationAlphanumeric, NKBLineTypeMultiLineNewline, u"ab"},
+        {NKBCharacterValidationSentence, NKBLineTypeSingleLine, u"Ab"},
+        {NKBCharacterValidationSentence, NKBLineTypeMultiLineSubmit, u"Ab"},
+        {NKBCharacterValidationSentence, NKBLineTypeMultiLineNewline, u"A\n\rb"},
+        {NKBCharacterValidationSentence, 7, u"Ab"},
+        {NKBCharacterValidationSentence, -1, u"Ab"},
+        {NKBCharacterValidationNone, NKBLineTypeSingleLine, u"ab"},
+        {NKBCharacterValidationNone, NKBLineTypeMultiLineNewline, u"a\n\rb"},
+        {NKBCharacterValidationCustom, NKBLineTypeMultiLineSubmit, u"ab"},
+        {NKBCharacterValidationCustom, NKBLineTypeMultiLineNewline, u"a\n\rb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind) + ", line type " +
+                     std::to_string(c.lineType));
+        EXPECT_EQ(typed(c.kind, u"a\n\rb", c.lineType), c.expected);
+    }
+}
+
+TEST(TextValidator, CustomKindWithoutRulesKeepsEveryUnitButLineBreaks) {
+    const std::u16string text = u"a1-\u00E9 \U0001F600\uFFFF!";
+    EXPECT_EQ(typed(NKBCharacterValidationCustom, text + u"\n"), text);
+}
+
+TEST(TextValidator, CustomKindAsksTheRulesWithTheRebuiltText) {
+    // Every "a" becomes "b", and a "b" is refused once three are in the text. The last "b" sees
+    // the replaced units: counted in the typed text it would find only one "b" before it.
+    const auto rules = NKBJson::decode(R"({"rules": [
+        {"conditions": [{"conditionOperator": 0, "conditionIntValue1": 98},
+                        {"conditionOperator": 18, "conditionIntValue2": 3}], "action": 1},
+        {"conditions": [{"conditionOperator": 0, "conditionIntValue1": 97}],
+         "action": 4, "actionIntValue": 98}]})");
+    ASSERT_TRUE(rules);
+    NKBTextValidator validator;
+    validator.setValidation(NKBCharacterValidationCustom);
+    validator.setValidator(std::make_shared<const NKBCharacterValidator>(*rules));
+    validator.validate(u"", u"abab", 4, -1);
+    EXPECT_EQ(validator.resultText(), u"bbb");
+}
+
+TEST(TextValidator, ResultCaretIsTheCaretPassedIn) {
+    NKBTextValidator validator;
+    validator.setValidation(NKBCharacterValidationInteger);
+    for (const int32_t caret : {0, 3, -5, 1000}) {
+        SCOPED_TRACE(caret);
+        validator.validate(u"", u"1a2b", caret, -1);
+        EXPECT_EQ(validator.resultText(), u"12");
+        EXPECT_EQ(validator.resultCaretPosition(), caret);
+    }
+}
+
+TEST(TextValidator, TextFromTheCaretFollowsTheTextToAppend) {
+    struct TextCase {
+        std::u16string text;
+        int32_t caret;
+        std::u16string expected;
+    };
+    const TextCase cases[] = {
+        {u"ab!cd", 2, u"xycd"}, {u"ab!cd", 0, u"xyabcd"}, {u"ab!cd", -4, u"xyabcd"},
+        {u"ab!cd", 5, u"xy"},   {u"ab!cd", 99, u"xy"},    {u"", -1, u"xy"},
+    };
+    NKBTextValidator validator;
+    validator.setValidation(NKBCharacterValidationAlphanumeric);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(narrow(c.text) + " from " + std::to_string(c.caret));
+        validator.validate(c.text, u"x-y", c.caret, -1);
+        EXPECT_EQ(validator.resultText(), c.expected);
+    }
+}
+
+TEST(TextValidator, MayRevalidateItsOwnResult) {
+    NKBTextValidator validator;
+    validator.setValidation(NKBCharacterValidationName);
+    validator.validate(u"", u"ann LEE", 7, -1);
+    validator.validate(validator.resultText(), validator.resultText(), 0, -1);
+    EXPECT_EQ(validator.resultText(), u"Ann Leeann Lee");
+}
+
+TEST(TextValidator, ValidateCharReadsOnlyTheGivenUnits) {
+    // Positions and lengths that do not describe the buffer: the previous unit is absent outside
+    // it, and nothing is read beyond textLength units.
+    const std::u16string accepted = u"a.";
+    NKBTextValidator validator;
+    validator.setValidation(NKBCharacterValidationEmailAddress);
+    EXPECT_EQ(validator.validateChar(u'.', accepted.data(), 2, 2, 0, -1), 0);
+    EXPECT_EQ(validator.validateChar(u'.', accepted.data(), 2, 1, 0, -1), u'.');
+    EXPECT_EQ(validator.validateChar(u'.', accepted.data(), 2, 3, 0, -1), u'.');
+    EXPECT_EQ(validator.validateChar(u'.', accepted.data(), 1, 2, 0, -1), u'.');
+    EXPECT_EQ(validator.validateChar(u'@', nullptr, 5, 5, 0, -1), u'@');
+
+    const auto rules = NKBJson::decode(R"({"rules": [{"conditions":
+        [{"conditionOperator": 19}], "action": 1}]})");
+    ASSERT_TRUE(rules);
+    validator.setValidation(NKBCharacterValidationCustom);
+    validator.setValidator(std::make_shared<const NKBCharacterValidator>(*rules));
+    for (const int32_t kind : {1, 2, 4, 5, 6, 7, 8}) {
+        validator.setValidation(kind);
+        for (const int32_t pos : {-2147483647 - 1, -1, 0, 1, 2, 3, 2147483647}) {
+            SCOPED_TRACE(std::to_string(kind) + " at " + std::to_string(pos));
+            validator.validateChar(u'.', accepted.data(), 2, pos, pos, pos);
+            validator.validateChar(u'a', nullptr, 3, pos, 0, -1);
+            validator.validateChar(u'a', accepted.data(), -4, pos, 0, -1);
+        }
+    }
+    validator.setValidation(NKBCharacterValidationCustom);
+    EXPECT_EQ(validator.validateChar(u'.', accepted.data(), 2, 2, 0, -1), 0);
+    EXPECT_EQ(validator.validateChar(u'.', accepted.data(), 2, 3, 0, -1), u'.');
+}
+
+}  // namespace
