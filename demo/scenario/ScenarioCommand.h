@@ -53,9 +53,18 @@ enum class ArgumentKind {
     Idiom,   // "phone" or "pad"
 };
 
+// Who a command stands for.
+enum class CommandGroup {
+    Engine,      // the game calling the bridge
+    User,        // the person at the keyboard
+    Device,      // the phone and the passing of time
+    Inspection,  // looking at the bridge
+};
+
 // The shape of one command: its name, its arguments in order, and a line of help.
 struct CommandSyntax {
     CommandKind kind;
+    CommandGroup group;
     std::string_view name;
     std::vector<ArgumentKind> arguments;
     // The arguments as the help and the error messages show them ("TEXT INT INT CONFIG").
