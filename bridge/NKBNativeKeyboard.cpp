@@ -48,10 +48,9 @@ void NKBNativeKeyboard::initialize(NKBTextEditUpdateCallback onTextEditUpdate,
         const std::lock_guard lock(holder.mutex);
         holder.instance = controller;
     }
-    controller->initWithOnTextEditUpdate(onTextEditUpdate, onKeyboardShow, onKeyboardHide,
-                                         onKeyboardDone, onKeyboardNext, onKeyboardCancel,
-                                         onKeyboardDelete, onKeyboardHeightChanged,
-                                         onHardwareKeyboardChanged);
+    controller->initWithOnTextEditUpdate(
+        onTextEditUpdate, onKeyboardShow, onKeyboardHide, onKeyboardDone, onKeyboardNext,
+        onKeyboardCancel, onKeyboardDelete, onKeyboardHeightChanged, onHardwareKeyboardChanged);
 }
 
 std::shared_ptr<NKBNativeKeyboard> NKBNativeKeyboard::getInstance() {
@@ -214,7 +213,9 @@ std::shared_ptr<NKBIUnityEvent> NKBNativeKeyboard::popEvent() {
     return unityEventQueue_->dequeue();
 }
 
-double NKBNativeKeyboard::now() { return platform::Application::shared().mainQueue().uptime(); }
+double NKBNativeKeyboard::now() {
+    return platform::Application::shared().mainQueue().uptime();
+}
 
 std::string_view NKBNativeKeyboard::currentViewName() const {
     const NKBInputView* const current = currentView_.get();

@@ -62,7 +62,7 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
                                 public platform::TextViewDelegate,
                                 public NKBSingleLineViewDelegate,
                                 public NKBMultilineViewDelegate {
-public:
+  public:
     using Task = std::function<void()>;
 
     // --- Entry points of the engine
@@ -222,7 +222,7 @@ public:
     // The platform input behind the current view.
     platform::TextInput& currentTextInput() const;
 
-private:
+  private:
     // A new controller has every field zero, false or null until initWith... fills it.
     NKBNativeKeyboard() = default;
 

@@ -73,8 +73,8 @@ void NKBNativeKeyboard::onKeyboardWillHide(const platform::Notification& /*notif
 void NKBNativeKeyboard::updateKeyboardVisibility() {
     if (currentKeyboardHeight_ > 0 && state_ == NKBKeyboardStatePendingShow) {
         keyboardVisible_ = true;
-    } else if (currentKeyboardHeight_ == 0 && (state_ == NKBKeyboardStatePendingHide ||
-                                               state_ == NKBKeyboardStatePendingReshow)) {
+    } else if (currentKeyboardHeight_ == 0 &&
+               (state_ == NKBKeyboardStatePendingHide || state_ == NKBKeyboardStatePendingReshow)) {
         keyboardVisible_ = false;
     }
 }
@@ -88,11 +88,13 @@ void NKBNativeKeyboard::updateKeyboardHeight() {
         state_ == NKBKeyboardStatePendingShow || state_ == NKBKeyboardStateVisible;
     const bool believedDown =
         state_ == NKBKeyboardStateHidden || state_ == NKBKeyboardStatePendingHide;
-    if ((currentKeyboardHeight_ == 0 && believedUp) || (currentKeyboardHeight_ > 0 && believedDown)) {
+    if ((currentKeyboardHeight_ == 0 && believedUp) ||
+        (currentKeyboardHeight_ > 0 && believedDown)) {
         return;
     }
     const double nativeScale = platform::Application::shared().screen().nativeScale();
-    const auto pixels = static_cast<float>(static_cast<double>(currentKeyboardHeight_) * nativeScale);
+    const auto pixels =
+        static_cast<float>(static_cast<double>(currentKeyboardHeight_) * nativeScale);
     unityCallback_->onKeyboardHeightChanged(truncateSaturating<uint64_t>(pixels));
     lastKeyboardHeight_ = currentKeyboardHeight_;
 }
@@ -152,7 +154,8 @@ void NKBNativeKeyboard::observeKeyboardNotifications() {
     const std::pair<std::string_view, Handler> handlers[] = {
         {platform::keyboardDidShowNotification, &NKBNativeKeyboard::onKeyboardDidShow},
         {platform::keyboardDidHideNotification, &NKBNativeKeyboard::onKeyboardDidHide},
-        {platform::keyboardDidChangeFrameNotification, &NKBNativeKeyboard::onKeyboardDidChangeFrame},
+        {platform::keyboardDidChangeFrameNotification,
+         &NKBNativeKeyboard::onKeyboardDidChangeFrame},
         {platform::keyboardWillHideNotification, &NKBNativeKeyboard::onKeyboardWillHide},
     };
     auto& center = platform::Application::shared().notificationCenter();
