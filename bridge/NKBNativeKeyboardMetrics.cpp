@@ -116,23 +116,13 @@ void NKBNativeKeyboard::updateHardwareKeyboardConnectivity() {
 }
 
 void NKBNativeKeyboard::enableHardwareKeyboardUpdates() {
-    if (hardwareKeyboardUpdatesEnabled_) {
-        return;
+    if (hardwareKeyboardPoll_.enable()) {
+        NKBUtil::runOnMainThread(hardwareKeyboardUpdateHandler_, 0);
     }
-    hardwareKeyboardUpdatesEnabled_ = true;
-    if (cancelHardwareKeyboardUpdateWhenDone_) {
-        // The polling task is still scheduled and simply goes on.
-        cancelHardwareKeyboardUpdateWhenDone_ = false;
-        return;
-    }
-    NKBUtil::runOnMainThread(hardwareKeyboardUpdateHandler_, 0);
 }
 
 void NKBNativeKeyboard::disableHardwareKeyboardUpdates() {
-    if (hardwareKeyboardUpdatesEnabled_) {
-        hardwareKeyboardUpdatesEnabled_ = false;
-        cancelHardwareKeyboardUpdateWhenDone_ = true;
-    }
+    hardwareKeyboardPoll_.disable();
 }
 
 void NKBNativeKeyboard::runHardwareKeyboardUpdateHandler() {
@@ -141,12 +131,11 @@ void NKBNativeKeyboard::runHardwareKeyboardUpdateHandler() {
         return;
     }
     controller->updateHardwareKeyboardConnectivity();
-    if (controller->cancelHardwareKeyboardUpdateWhenDone_) {
-        controller->cancelHardwareKeyboardUpdateWhenDone_ = false;
-        return;
+    // A disabled poll stops after this one last check.
+    if (controller->hardwareKeyboardPoll_.runAgain(true)) {
+        NKBUtil::runOnMainThread(controller->hardwareKeyboardUpdateHandler_,
+                                 hardwareKeyboardPollInterval);
     }
-    NKBUtil::runOnMainThread(controller->hardwareKeyboardUpdateHandler_,
-                             hardwareKeyboardPollInterval);
 }
 
 void NKBNativeKeyboard::observeKeyboardNotifications() {
