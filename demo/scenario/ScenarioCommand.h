@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace scenario {
+
+// Every command of the scenario language.
+enum class CommandKind {
+    // Engine: one call of the public C ABI each.
+    Init,
+    EnableUpdates,
+    DisableUpdates,
+    Show,
+    Hide,
+    Restore,
+    Update,
+    RequestUpdate,
+    EnableHardwareUpdates,
+    DisableHardwareUpdates,
+    // User: act on the focused input.
+    Type,
+    Paste,
+    Return,
+    Delete,
+    Select,
+    Dismiss,
+    // Device.
+    HardwareKeyboard,
+    ScreenScale,
+    Idiom,
+    KeyboardHeight,
+    KeyboardDelay,
+    Accessory,
+    Wait,
+    // Inspection.
+    View,
+    State,
+    Echo,
+};
+
+// What an argument holds and how it is written.
+enum class ArgumentKind {
+    Int,     // a decimal 32-bit integer with an optional sign
+    Number,  // a decimal number: digits with an optional sign and fraction
+    Text,    // a JSON string literal
+    Config,  // the raw rest of the line
+    OnOff,   // "on" or "off"
+    Idiom,   // "phone" or "pad"
+};
+
+// The shape of one command: its name, its arguments in order, and a line of help.
+struct CommandSyntax {
+    CommandKind kind;
+    std::string_view name;
+    std::vector<ArgumentKind> arguments;
+    // The arguments as the help and the error messages show them ("TEXT INT INT CONFIG").
+    std::string_view argumentNames;
+    std::string_view help;
+};
+
+// The syntax of every command, engine commands first, in the order the help lists them.
+std::span<const CommandSyntax> commandSyntaxes();
+
+// The syntax of one kind.
+const CommandSyntax& syntaxOf(CommandKind kind);
+
+// One argument's value: Int and Idiom as int32_t (Idiom: the platform idiom), Number as double,
+// Text as UTF-16 (lone surrogates kept), Config as its raw bytes, OnOff as bool.
+using ScenarioArgument = std::variant<int32_t, double, std::u16string, std::string, bool>;
+
+// A parsed command. The accessors read the argument at `index`, which must be of that type as
+// the command's syntax says.
+struct ScenarioCommand {
+    CommandKind kind = CommandKind::Echo;
+    std::vector<ScenarioArgument> arguments;
+
+    int32_t integer(size_t index) const { return std::get<int32_t>(arguments.at(index)); }
+    double number(size_t index) const { return std::get<double>(arguments.at(index)); }
+    const std::u16string& text(size_t index) const {
+        return std::get<std::u16string>(arguments.at(index));
+    }
+    const std::string& config(size_t index) const {
+        return std::get<std::string>(arguments.at(index));
+    }
+    bool flag(size_t index) const { return std::get<bool>(arguments.at(index)); }
+};
+
+}  // namespace scenario

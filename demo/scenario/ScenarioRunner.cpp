@@ -1,0 +1,326 @@
+#include "demo/scenario/ScenarioRunner.h"
+
+#include <fstream>
+#include <istream>
+#include <ostream>
+#include <stdexcept>
+
+#include <nkb/nkb.h>
+#include <nkb/nkb_inspect.h>
+
+#include "demo/scenario/ScenarioParser.h"
+#include "demo/scenario/Utf8Codec.h"
+#include "platform/Application.h"
+#include "platform/TextInput.h"
+
+namespace scenario {
+
+// The engine's callbacks are plain C functions without a context argument, so the only way
+// from a callback to the transcript is this one process-wide pointer, set while a runner lives.
+ScenarioRunner* ScenarioRunner::active_ = nullptr;
+
+namespace {
+
+std::string_view stateName(int32_t state) {
+    switch (state) {
+        case NKB_STATE_HIDDEN:
+            return "Hidden";
+        case NKB_STATE_PENDING_SHOW:
+            return "PendingShow";
+        case NKB_STATE_VISIBLE:
+            return "Visible";
+        case NKB_STATE_PENDING_HIDE:
+            return "PendingHide";
+        case NKB_STATE_PENDING_RESHOW:
+            return "PendingReshow";
+        default:
+            return "None";
+    }
+}
+
+// The code points of the text, each as its own string: a surrogate pair together, a lone
+// surrogate alone.
+std::vector<std::u16string> codePoints(const std::u16string& text) {
+    std::vector<std::u16string> keys;
+    for (size_t index = 0; index < text.size(); ++index) {
+        const char16_t unit = text[index];
+        const bool pair = unit >= 0xD800 && unit <= 0xDBFF && index + 1 < text.size() &&
+                          text[index + 1] >= 0xDC00 && text[index + 1] <= 0xDFFF;
+        keys.push_back(text.substr(index, pair ? 2 : 1));
+        index += pair ? 1 : 0;
+    }
+    return keys;
+}
+
+}  // namespace
+
+ScenarioRunner::ScenarioRunner(platform::Application& application, Transcript::Sink sink,
+                               ScenarioOptions options)
+    : application_(application),
+      options_(options),
+      transcript_(std::move(sink), application.mainQueue(),
+                  application.mainQueue().clockKind() == platform::MainQueue::ClockKind::Virtual
+                      ? 0
+                      : application.mainQueue().now()) {
+    if (active_ != nullptr) {
+        throw std::logic_error("a scenario runner is active already");
+    }
+    active_ = this;
+    platform::Log& log = application_.log();
+    log.setEchoToStandardError(false);
+    log.setListener([this](const std::string& message) {
+        transcript_.write("log " + Transcript::quote(Utf8Codec::decodeLenient(message)));
+    });
+}
+
+ScenarioRunner::~ScenarioRunner() {
+    platform::Log& log = application_.log();
+    log.setListener({});
+    log.setEchoToStandardError(true);
+    active_ = nullptr;
+}
+
+ScenarioStatus ScenarioRunner::playFile(const std::string& path, std::ostream& errors) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        errors << path << ": cannot read the scenario file\n";
+        return ScenarioUnreadable;
+    }
+    return play(file, path, errors);
+}
+
+ScenarioStatus ScenarioRunner::play(std::istream& input, std::string_view name,
+                                    std::ostream& errors) {
+    std::string line;
+    for (size_t number = 1; std::getline(input, line); ++number) {
+        const ScenarioLine parsed = ScenarioParser::parseLine(line);
+        if (const auto* error = std::get_if<ScenarioParseError>(&parsed)) {
+            errors << name << ":" << number << ": " << error->message << "\n";
+            return ScenarioMalformed;
+        }
+        if (const auto* command = std::get_if<ScenarioCommand>(&parsed)) {
+            execute(*command);
+        }
+    }
+    if (input.bad()) {
+        errors << name << ": cannot read the scenario file\n";
+        return ScenarioUnreadable;
+    }
+    return ScenarioCompleted;
+}
+
+void ScenarioRunner::execute(const ScenarioCommand& command) {
+    const auto focused = [this] { return application_.firstResponder(); };
+    switch (command.kind) {
+        case CommandKind::Init:
+            NKBInitialize(&onTextEditUpdate, &onKeyboardShow, &onKeyboardHide, &onKeyboardDone,
+                          &onKeyboardNext, &onKeyboardCancel, &onKeyboardDelete,
+                          &onKeyboardHeightChanged, &onHardwareKeyboardChanged);
+            break;
+        case CommandKind::EnableUpdates:
+            NKBEnableUpdates();
+            break;
+        case CommandKind::DisableUpdates:
+            NKBDisableUpdates();
+            break;
+        case CommandKind::Show: {
+            const std::string text = Utf8Codec::encode(command.text(0));
+            NKBShowKeyboard(text.c_str(), command.integer(1), command.integer(2),
+                            command.config(3).c_str());
+            break;
+        }
+        case CommandKind::Hide:
+            NKBHideKeyboard();
+            break;
+        case CommandKind::Restore:
+            NKBRestoreKeyboard();
+            break;
+        case CommandKind::Update: {
+            const std::string text = Utf8Codec::encode(command.text(0));
+            NKBUpdateTextEdit(text.c_str(), command.integer(1), command.integer(2));
+            break;
+        }
+        case CommandKind::RequestUpdate:
+            NKBRequestTextEditUpdate();
+            break;
+        case CommandKind::EnableHardwareUpdates:
+            NKBEnableHardwareKeyboardUpdates();
+            break;
+        case CommandKind::DisableHardwareUpdates:
+            NKBDisableHardwareKeyboardUpdates();
+            break;
+        case CommandKind::Type:
+            typeText(command.text(0));
+            break;
+        case CommandKind::Paste:
+            if (const auto input = focused()) {
+                input->insertText(command.text(0));
+            }
+            break;
+        case CommandKind::Return:
+            if (const auto input = focused()) {
+                input->pressReturn();
+            }
+            break;
+        case CommandKind::Delete:
+            if (const auto input = focused()) {
+                input->deleteBackward();
+            }
+            break;
+        case CommandKind::Select:
+            if (const auto input = focused()) {
+                input->select(command.integer(0), command.integer(1));
+            }
+            break;
+        case CommandKind::Dismiss:
+            if (const auto input = focused()) {
+                input->resignFirstResponder();
+            }
+            break;
+        case CommandKind::HardwareKeyboard:
+            if (command.flag(0)) {
+                application_.hardwareKeyboard().attach();
+            } else {
+                application_.hardwareKeyboard().detach();
+            }
+            break;
+        case CommandKind::ScreenScale:
+            application_.screen().setScale(command.number(0));
+            break;
+        case CommandKind::Idiom:
+            application_.device().setUserInterfaceIdiom(command.integer(0));
+            break;
+        case CommandKind::KeyboardHeight:
+            application_.keyboard().setHeight(command.number(0));
+            break;
+        case CommandKind::KeyboardDelay:
+            application_.keyboard().setAnimationDelay(command.number(0));
+            break;
+        case CommandKind::Accessory:
+            setAccessoryHeight(command.number(0));
+            break;
+        case CommandKind::Wait:
+            if (application_.mainQueue().clockKind() == platform::MainQueue::ClockKind::Virtual) {
+                application_.mainQueue().runFor(command.number(0));
+            }
+            break;
+        case CommandKind::View:
+            writeView();
+            break;
+        case CommandKind::State:
+            writeState();
+            break;
+        case CommandKind::Echo:
+            transcript_.write("echo " + Transcript::quote(command.text(0)));
+            break;
+    }
+}
+
+void ScenarioRunner::typeText(const std::u16string& text) {
+    for (const std::u16string& key : codePoints(text)) {
+        // Asked afresh for every key: a key press may move the focus.
+        const auto input = application_.firstResponder();
+        if (!input) {
+            return;
+        }
+        input->insertText(key);
+    }
+}
+
+void ScenarioRunner::setAccessoryHeight(double points) {
+    const double width = application_.screen().bounds().width;
+    for (const auto& view : application_.keyWindow().subviews()) {
+        if (auto* input = dynamic_cast<platform::TextInput*>(view.get())) {
+            input->setInputAccessoryView(
+                points > 0 ? std::make_shared<platform::View>(platform::Rect{0, 0, width, points})
+                           : nullptr);
+        }
+    }
+}
+
+void ScenarioRunner::writeView() const {
+    platform::TextInput* input = currentInput();
+    if (input == nullptr) {
+        transcript_.write("view none");
+        return;
+    }
+    const platform::InputAssistantItem& shortcuts = input->inputAssistantItem();
+    const bool hasShortcuts =
+        !shortcuts.leadingBarButtonGroups().empty() || !shortcuts.trailingBarButtonGroups().empty();
+    const platform::TextRange selection = input->selectedTextRange();
+    transcript_.write("view " + std::string(NKBInspectCurrentViewName()) + " " +
+                      quoteFieldText(input->text(), input) + " " +
+                      std::to_string(selection.start.offset) + " " +
+                      std::to_string(selection.end.offset) +
+                      " focus=" + std::to_string(input->isFirstResponder() ? 1 : 0) +
+                      " keyboardType=" + std::to_string(input->keyboardType()) +
+                      " autocorrection=" + std::to_string(input->autocorrectionType()) +
+                      " autocapitalization=" + std::to_string(input->autocapitalizationType()) +
+                      " returnKeyType=" + std::to_string(input->returnKeyType()) +
+                      " secure=" + std::to_string(input->isSecureTextEntry() ? 1 : 0) +
+                      " shortcuts=" + std::to_string(hasShortcuts ? 1 : 0));
+}
+
+void ScenarioRunner::writeState() const {
+    transcript_.write("state " + std::string(stateName(NKBInspectKeyboardState())) +
+                      " visible=" + std::to_string(NKBInspectKeyboardVisible()) +
+                      " height=" + std::to_string(NKBInspectKeyboardHeight()));
+}
+
+platform::TextInput* ScenarioRunner::currentInput() {
+    return static_cast<platform::TextInput*>(NKBInspectCurrentView());
+}
+
+std::string ScenarioRunner::quoteFieldText(std::u16string_view text,
+                                           const platform::TextInput* input) const {
+    if (!options_.revealSecure && input != nullptr && input->isSecureTextEntry()) {
+        return Transcript::quote(std::u16string(text.size(), u'*'));
+    }
+    return Transcript::quote(text);
+}
+
+void ScenarioRunner::report(std::string_view body) {
+    if (active_ != nullptr) {
+        active_->transcript_.write(body);
+    }
+}
+
+void ScenarioRunner::onTextEditUpdate(char* text, int32_t start, int32_t end) {
+    if (active_ != nullptr) {
+        const std::u16string decoded = Utf8Codec::decodeLenient(text != nullptr ? text : "");
+        report("onTextEditUpdate " + active_->quoteFieldText(decoded, currentInput()) + " " +
+               std::to_string(start) + " " + std::to_string(end));
+    }
+    // The buffer is the engine's, that is ours, from the moment of the call.
+    NKBFree(text);
+}
+
+void ScenarioRunner::onKeyboardShow() {
+    report("onKeyboardShow");
+}
+void ScenarioRunner::onKeyboardHide() {
+    report("onKeyboardHide");
+}
+void ScenarioRunner::onKeyboardDone() {
+    report("onKeyboardDone");
+}
+void ScenarioRunner::onKeyboardNext() {
+    report("onKeyboardNext");
+}
+void ScenarioRunner::onKeyboardCancel() {
+    report("onKeyboardCancel");
+}
+
+void ScenarioRunner::onKeyboardDelete(int32_t key) {
+    report("onKeyboardDelete " + std::to_string(key));
+}
+
+void ScenarioRunner::onKeyboardHeightChanged(uint64_t height) {
+    report("onKeyboardHeightChanged " + std::to_string(height));
+}
+
+void ScenarioRunner::onHardwareKeyboardChanged(int32_t connected) {
+    report("onHardwareKeyboardChanged " + std::to_string(connected));
+}
+
+}  // namespace scenario

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "demo/scenario/ScenarioParser.h"
+
+namespace {
+
+using scenario::CommandKind;
+using scenario::ScenarioArgument;
+using scenario::ScenarioBlankLine;
+using scenario::ScenarioCommand;
+using scenario::ScenarioParseError;
+using scenario::ScenarioParser;
+
+struct CommandCase {
+    std::string line;
+    CommandKind kind;
+    std::vector<ScenarioArgument> arguments;
+};
+
+TEST(ScenarioParser, ReadsCommandsAndTheirArguments) {
+    const std::vector<CommandCase> cases = {
+        {"init", CommandKind::Init, {}},
+        {"  enable-updates\t", CommandKind::EnableUpdates, {}},
+        {"init\r", CommandKind::Init, {}},
+        {"show \"a b\" 1 -2 {\"x\": 1}",
+         CommandKind::Show,
+         {u"a b", int32_t{1}, int32_t{-2}, std::string("{\"x\": 1}")}},
+        // The configuration is the raw rest of the line: empty, not JSON, trailing blanks kept.
+        {"show \"\" 0 0", CommandKind::Show, {u"", int32_t{0}, int32_t{0}, std::string()}},
+        {"show \"\"\t0 0   not json  ",
+         CommandKind::Show,
+         {u"", int32_t{0}, int32_t{0}, std::string("not json  ")}},
+        {"update \"x\" +3 2147483647",
+         CommandKind::Update,
+         {u"x", int32_t{3}, std::numeric_limits<int32_t>::max()}},
+        {"select -2147483648 0",
+         CommandKind::Select,
+         {std::numeric_limits<int32_t>::min(), int32_t{0}}},
+        {"wait 0.25", CommandKind::Wait, {0.25}},
+        {"wait 3", CommandKind::Wait, {3.0}},
+        {"wait .5", CommandKind::Wait, {0.5}},
+        {"keyboard-delay -0.5", CommandKind::KeyboardDelay, {-0.5}},
+        {"screen-scale +2.", CommandKind::ScreenScale, {2.0}},
+        {"hw-keyboard on", CommandKind::HardwareKeyboard, {true}},
+        {"hw-keyboard off", CommandKind::HardwareKeyboard, {false}},
+        {"idiom phone", CommandKind::Idiom, {int32_t{0}}},
+        {"idiom pad", CommandKind::Idiom, {int32_t{1}}},
+        {"echo \"x\"  ", CommandKind::Echo, {u"x"}},
+    };
+    for (const CommandCase& test : cases) {
+        SCOPED_TRACE(test.line);
+        const auto parsed = ScenarioParser::parseLine(test.line);
+        const auto* command = std::get_if<ScenarioCommand>(&parsed);
+        ASSERT_NE(command, nullptr);
+        EXPECT_EQ(command->kind, test.kind);
+        EXPECT_EQ(command->arguments, test.arguments);
+    }
+}
+
+TEST(ScenarioParser, SkipsBlankLinesAndComments) {
+    for (const std::string line : {"", "   ", "\t", "\r", "# init", "   # wait x"}) {
+        SCOPED_TRACE(line);
+        EXPECT_TRUE(std::holds_alternative<ScenarioBlankLine>(ScenarioParser::parseLine(line)));
+    }
+}
+
+TEST(ScenarioParser, TextIsAJsonStringLiteralInUtf16Units) {
+    struct TextCase {
+        std::string literal;
+        std::u16string text;
+    };
+    const std::vector<TextCase> cases = {
+        {R"("")", u""},
+        {R"("a \"q\" \\ \/")", u"a \"q\" \\ /"},
+        {R"("\b\f\n\r\t")", u"\b\f\n\r\t"},
+        {R"("\u00e9\u00E9")", u"\u00e9\u00e9"},
+        {R"("\ud83d\ude00")", u"\U0001F600"},
+        // A lone surrogate escape stays one lone unit, in either order.
+        {R"("\ud800x")", std::u16string{char16_t{0xD800}, u'x'}},
+        {R"("\udc00\ud800")", std::u16string{char16_t{0xDC00}, char16_t{0xD800}}},
+        // Raw UTF-8 is decoded.
+        {"\"\xC3\xA9\xF0\x9F\x98\x80\"", u"\u00e9\U0001F600"},
+        {R"("\u0000")", std::u16string(1, u'\0')},
+    };
+    for (const TextCase& test : cases) {
+        SCOPED_TRACE(test.literal);
+        const auto parsed = ScenarioParser::parseLine("echo " + test.literal);
+        const auto* command = std::get_if<ScenarioCommand>(&parsed);
+        ASSERT_NE(command, nullptr);
+        EXPECT_EQ(command->text(0), test.text);
+    }
+}
+
+TEST(ScenarioParser, MalformedLinesSayWhatIsWrong) {
+    struct ErrorCase {
+        std::string line;
+        std::string message;  // a part of the message
+    };
+    const std::vector<ErrorCase> cases = {
+        {"frobnicate", "unknown command \"frobnicate\""},
+        {"Init", "unknown command \"Init\""},
+        {"select 1", "select: missing INT (usage: select INT INT)"},
+        {"select 1 x", "expected INT, found \"x\""},
+        {"select 2147483648 0", "expected INT, found \"2147483648\""},
+        {"select -2147483649 0", "expected INT"},
+        {"select 1.5 2", "expected INT"},
+        {"select - 2", "expected INT"},
+        {"wait", "missing a number"},
+        {"wait abc", "expected a number"},
+        {"wait 1e3", "expected a number"},
+        {"wait .", "expected a number"},
+        {"wait 1.2.3", "expected a number"},
+        {"wait nan", "expected a number"},
+        {"init now", "unexpected \"now\""},
+        {"update \"a\" 1 2 3", "unexpected \"3\""},
+        {"hw-keyboard maybe", "expected on or off"},
+        {"idiom watch", "expected phone or pad"},
+        {"echo hello", "expected TEXT"},
+        {"echo", "missing TEXT"},
+        {"echo \"abc", "no closing quote"},
+        {"echo \"abc\\", "no closing quote"},
+        {"echo \"a\\qb\"", "unknown escape \\q"},
+        {"echo \"\\u12\"", "four hex digits"},
+        {"echo \"\\u12g4\"", "four hex digits"},
+        {"echo \"a\"b", "blank after TEXT's closing quote"},
+        {"echo \"\xFF\"", "not valid UTF-8"},
+        {"echo \"\xED\xA0\x80\"", "not valid UTF-8"},
+        {"echo \"a\tb\"", "control character"},
+        {"show \"\" 0", "missing INT"},
+    };
+    for (const ErrorCase& test : cases) {
+        SCOPED_TRACE(test.line);
+        const auto parsed = ScenarioParser::parseLine(test.line);
+        const auto* error = std::get_if<ScenarioParseError>(&parsed);
+        ASSERT_NE(error, nullptr);
+        EXPECT_NE(error->message.find(test.message), std::string::npos) << error->message;
+    }
+}
+
+TEST(ScenarioParser, EveryCommandHasOneSyntax) {
+    for (const auto& syntax : scenario::commandSyntaxes()) {
+        SCOPED_TRACE(std::string(syntax.name));
+        EXPECT_EQ(&scenario::syntaxOf(syntax.kind), &syntax);
+        EXPECT_FALSE(syntax.help.empty());
+    }
+}
+
+}  // namespace
