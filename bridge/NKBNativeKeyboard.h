@@ -86,7 +86,7 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
 
     // Queues a show request. The configuration is decoded here, on the caller's thread; text
     // that does not decode means a request with every setting at zero. Absent text (bytes that
-    // were not UTF-8) keeps the text the view holds. Any thread.
+    // were not UTF-8) keeps the text and selection the view holds. Any thread.
     void showKeyboard(std::optional<std::u16string> text, int32_t selectionStartPosition,
                       int32_t selectionEndPosition, std::u16string_view configurationJSON);
 
