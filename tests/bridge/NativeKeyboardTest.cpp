@@ -40,6 +40,42 @@ class NativeKeyboardTest : public ::testing::Test {
     platform::MainQueue& queue_ = scope_.application().mainQueue();
 };
 
+// The hidden views must lie outside the window (never seen, never touched) and carry the content
+// types by which the platform's autofill recognises a field.
+TEST_F(NativeKeyboardTest, CreationPlacesSixHiddenViewsOutsideTheWindow) {
+    initializeCountingTextReports();
+    const auto controller = NKBNativeKeyboard::getInstance();
+    auto& window = scope_.application().keyWindow();
+
+    struct Expected {
+        const platform::TextInput* view;
+        platform::Rect frame;
+        std::string contentType;
+    };
+    const Expected expected[] = {
+        {controller->usernameView().get(), {-500, 0, 250, 50}, "username"},
+        {controller->passwordView().get(), {-500, -50, 250, 50}, "password"},
+        {controller->newpasswordView().get(), {-500, -100, 250, 50}, "new-password"},
+        {controller->oneTimeCodeView().get(), {-500, -150, 250, 50}, "one-time-code"},
+        {controller->singleLineView().get(), {-500, -200, 250, 50}, ""},
+        {controller->multilineView().get(), {-500, -250, 250, 50}, ""},
+    };
+    ASSERT_EQ(window.subviews().size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        const auto& view = *expected[i].view;
+        EXPECT_EQ(window.subviews()[i].get(), &view) << "added to the key window in this order";
+        const platform::Rect frame = view.frame();
+        EXPECT_EQ(frame.x, expected[i].frame.x);
+        EXPECT_EQ(frame.y, expected[i].frame.y);
+        EXPECT_EQ(frame.width, expected[i].frame.width);
+        EXPECT_EQ(frame.height, expected[i].frame.height);
+        EXPECT_FALSE(platform::intersects(frame, window.frame()));
+        EXPECT_EQ(view.textContentType(), expected[i].contentType);
+    }
+    EXPECT_EQ(controller->currentView(), controller->singleLineView());
+}
+
 // Guards against a replaced controller living on through its views or notification handlers and
 // reporting edits made in views it no longer serves.
 TEST_F(NativeKeyboardTest, ASecondInitializeLetsTheFirstControllerGo) {
