@@ -48,10 +48,9 @@ void NKBInitialize(NKBTextEditUpdateCallback onTextEditUpdate,
                    NKBKeyboardHeightChangedCallback onKeyboardHeightChanged,
                    NKBHardwareKeyboardChangedCallback onHardwareKeyboardChanged) {
     try {
-        NKBNativeKeyboard::initialize(onTextEditUpdate, onKeyboardShow, onKeyboardHide,
-                                      onKeyboardDone, onKeyboardNext, onKeyboardCancel,
-                                      onKeyboardDelete, onKeyboardHeightChanged,
-                                      onHardwareKeyboardChanged);
+        NKBNativeKeyboard::initialize(
+            onTextEditUpdate, onKeyboardShow, onKeyboardHide, onKeyboardDone, onKeyboardNext,
+            onKeyboardCancel, onKeyboardDelete, onKeyboardHeightChanged, onHardwareKeyboardChanged);
     } catch (...) {
     }
 }
@@ -105,9 +104,13 @@ void NKBDisableHardwareKeyboardUpdates(void) {
         [](NKBNativeKeyboard& controller) { controller.disableHardwareKeyboardUpdates(); });
 }
 
-void NKBFree(void* buffer) { std::free(buffer); }
+void NKBFree(void* buffer) {
+    std::free(buffer);
+}
 
-int32_t NKBAbiVersion(void) { return NKB_ABI_VERSION; }
+int32_t NKBAbiVersion(void) {
+    return NKB_ABI_VERSION;
+}
 
 int32_t NKBInspectKeyboardState(void) {
     return inspect<int32_t>(NKB_STATE_NONE,
@@ -121,9 +124,8 @@ int32_t NKBInspectKeyboardVisible(void) {
 }
 
 uint64_t NKBInspectKeyboardHeight(void) {
-    return inspect<uint64_t>(0, [](const NKBNativeKeyboard& controller) {
-        return controller.currentKeyboardHeight();
-    });
+    return inspect<uint64_t>(
+        0, [](const NKBNativeKeyboard& controller) { return controller.currentKeyboardHeight(); });
 }
 
 const char* NKBInspectCurrentViewName(void) {

@@ -48,10 +48,9 @@ void NKBNativeKeyboard::initialize(NKBTextEditUpdateCallback onTextEditUpdate,
         const std::lock_guard lock(holder.mutex);
         holder.instance = controller;
     }
-    controller->initWithOnTextEditUpdate(onTextEditUpdate, onKeyboardShow, onKeyboardHide,
-                                         onKeyboardDone, onKeyboardNext, onKeyboardCancel,
-                                         onKeyboardDelete, onKeyboardHeightChanged,
-                                         onHardwareKeyboardChanged);
+    controller->initWithCallbacks(std::make_shared<NKBUnityCallback>(
+        onTextEditUpdate, onKeyboardShow, onKeyboardHide, onKeyboardDone, onKeyboardNext,
+        onKeyboardCancel, onKeyboardDelete, onKeyboardHeightChanged, onHardwareKeyboardChanged));
 }
 
 std::shared_ptr<NKBNativeKeyboard> NKBNativeKeyboard::getInstance() {
@@ -60,17 +59,9 @@ std::shared_ptr<NKBNativeKeyboard> NKBNativeKeyboard::getInstance() {
     return holder.instance;
 }
 
-void NKBNativeKeyboard::initWithOnTextEditUpdate(
-    NKBTextEditUpdateCallback onTextEditUpdate, NKBKeyboardShowCallback onKeyboardShow,
-    NKBKeyboardHideCallback onKeyboardHide, NKBKeyboardDoneCallback onKeyboardDone,
-    NKBKeyboardNextCallback onKeyboardNext, NKBKeyboardCancelCallback onKeyboardCancel,
-    NKBSpecialKeyCallback onKeyboardDelete,
-    NKBKeyboardHeightChangedCallback onKeyboardHeightChanged,
-    NKBHardwareKeyboardChangedCallback onHardwareKeyboardChanged) {
+void NKBNativeKeyboard::initWithCallbacks(std::shared_ptr<NKBUnityCallback> callbacks) {
     unityEventQueue_ = std::make_shared<NKBThreadsafeQueue>();
-    unityCallback_ = std::make_shared<NKBUnityCallback>(
-        onTextEditUpdate, onKeyboardShow, onKeyboardHide, onKeyboardDone, onKeyboardNext,
-        onKeyboardCancel, onKeyboardDelete, onKeyboardHeightChanged, onHardwareKeyboardChanged);
+    unityCallback_ = std::move(callbacks);
     textValidator_ = std::make_shared<NKBTextValidator>();
     state_ = NKBKeyboardStateHidden;
     window_ = std::static_pointer_cast<platform::Window>(
@@ -120,23 +111,13 @@ std::shared_ptr<NKBSingleLineView> NKBNativeKeyboard::makeSingleLineView(platfor
 }
 
 void NKBNativeKeyboard::enableUpdates() {
-    if (updatesEnabled_) {
-        return;
+    if (updateLoop_.enable()) {
+        NKBUtil::runOnMainThread(updateHandler_, 0);
     }
-    updatesEnabled_ = true;
-    if (cancelUpdateWhenDone_) {
-        // The loop is still running and simply goes on.
-        cancelUpdateWhenDone_ = false;
-        return;
-    }
-    NKBUtil::runOnMainThread(updateHandler_, 0);
 }
 
 void NKBNativeKeyboard::disableUpdates() {
-    if (updatesEnabled_) {
-        updatesEnabled_ = false;
-        cancelUpdateWhenDone_ = true;
-    }
+    updateLoop_.disable();
 }
 
 void NKBNativeKeyboard::runUpdateHandler() {
@@ -145,12 +126,11 @@ void NKBNativeKeyboard::runUpdateHandler() {
         return;
     }
     controller->update();
-    if (controller->cancelUpdateWhenDone_ && controller->unityEventQueue_->getCount() == 0 &&
-        !controller->currentEvent_) {
-        controller->cancelUpdateWhenDone_ = false;
-        return;
+    // Idle: nothing queued, and the tick's pass found no event.
+    const bool idle = controller->unityEventQueue_->getCount() == 0 && !controller->currentEvent_;
+    if (controller->updateLoop_.runAgain(idle)) {
+        NKBUtil::runOnMainThread(controller->updateHandler_, updateInterval);
     }
-    NKBUtil::runOnMainThread(controller->updateHandler_, updateInterval);
 }
 
 void NKBNativeKeyboard::update() {
@@ -214,7 +194,9 @@ std::shared_ptr<NKBIUnityEvent> NKBNativeKeyboard::popEvent() {
     return unityEventQueue_->dequeue();
 }
 
-double NKBNativeKeyboard::now() { return platform::Application::shared().mainQueue().uptime(); }
+double NKBNativeKeyboard::now() {
+    return platform::Application::shared().mainQueue().uptime();
+}
 
 std::string_view NKBNativeKeyboard::currentViewName() const {
     const NKBInputView* const current = currentView_.get();

@@ -12,6 +12,7 @@
 #include "bridge/NKBIUnityEvent.h"
 #include "bridge/NKBKeyboardHideEvent.h"
 #include "bridge/NKBKeyboardShowEvent.h"
+#include "bridge/NKBLoopSwitch.h"
 #include "bridge/NKBTextEditUpdateEvent.h"
 #include "bridge/NKBThreadsafeQueue.h"
 #include "bridge/NKBUnityCallback.h"
@@ -62,7 +63,7 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
                                 public platform::TextViewDelegate,
                                 public NKBSingleLineViewDelegate,
                                 public NKBMultilineViewDelegate {
-public:
+  public:
     using Task = std::function<void()>;
 
     // --- Entry points of the engine
@@ -85,7 +86,7 @@ public:
 
     // Queues a show request. The configuration is decoded here, on the caller's thread; text
     // that does not decode means a request with every setting at zero. Absent text (bytes that
-    // were not UTF-8) keeps the text the view holds. Any thread.
+    // were not UTF-8) keeps the text and selection the view holds. Any thread.
     void showKeyboard(std::optional<std::u16string> text, int32_t selectionStartPosition,
                       int32_t selectionEndPosition, std::u16string_view configurationJSON);
 
@@ -185,11 +186,11 @@ public:
 
     // --- Fields (read by tests and inspection; the controller writes them itself)
 
-    bool updatesEnabled() const { return updatesEnabled_; }
-    bool cancelUpdateWhenDone() const { return cancelUpdateWhenDone_; }
-    bool hardwareKeyboardUpdatesEnabled() const { return hardwareKeyboardUpdatesEnabled_; }
+    bool updatesEnabled() const { return updateLoop_.enabled(); }
+    bool cancelUpdateWhenDone() const { return updateLoop_.cancelWhenDone(); }
+    bool hardwareKeyboardUpdatesEnabled() const { return hardwareKeyboardPoll_.enabled(); }
     bool cancelHardwareKeyboardUpdateWhenDone() const {
-        return cancelHardwareKeyboardUpdateWhenDone_;
+        return hardwareKeyboardPoll_.cancelWhenDone();
     }
     bool emojisAllowed() const { return emojisAllowed_; }
     bool multiline() const { return multiline_; }
@@ -222,19 +223,13 @@ public:
     // The platform input behind the current view.
     platform::TextInput& currentTextInput() const;
 
-private:
-    // A new controller has every field zero, false or null until initWith... fills it.
+  private:
+    // A new controller has every field zero, false or null until initWithCallbacks fills it.
     NKBNativeKeyboard() = default;
 
-    void initWithOnTextEditUpdate(NKBTextEditUpdateCallback onTextEditUpdate,
-                                  NKBKeyboardShowCallback onKeyboardShow,
-                                  NKBKeyboardHideCallback onKeyboardHide,
-                                  NKBKeyboardDoneCallback onKeyboardDone,
-                                  NKBKeyboardNextCallback onKeyboardNext,
-                                  NKBKeyboardCancelCallback onKeyboardCancel,
-                                  NKBSpecialKeyCallback onKeyboardDelete,
-                                  NKBKeyboardHeightChangedCallback onKeyboardHeightChanged,
-                                  NKBHardwareKeyboardChangedCallback onHardwareKeyboardChanged);
+    // Fills the fields of a new controller: queue, callbacks, validator, the six views in the key
+    // window, the shortcut groups, the notification handlers and the two tasks.
+    void initWithCallbacks(std::shared_ptr<NKBUnityCallback> callbacks);
 
     std::shared_ptr<NKBSingleLineView> makeSingleLineView(platform::Rect frame,
                                                           std::string contentType);
@@ -260,10 +255,10 @@ private:
     // The uptime clock, in seconds.
     static double now();
 
-    bool updatesEnabled_ = false;
-    bool cancelUpdateWhenDone_ = false;
-    bool hardwareKeyboardUpdatesEnabled_ = false;
-    bool cancelHardwareKeyboardUpdateWhenDone_ = false;
+    // updatesEnabled and cancelUpdateWhenDone.
+    NKBLoopSwitch updateLoop_;
+    // hardwareKeyboardUpdatesEnabled and cancelHardwareKeyboardUpdateWhenDone.
+    NKBLoopSwitch hardwareKeyboardPoll_;
     bool emojisAllowed_ = false;
     bool multiline_ = false;
     bool keyboardVisible_ = false;

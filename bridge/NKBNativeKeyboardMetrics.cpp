@@ -73,8 +73,8 @@ void NKBNativeKeyboard::onKeyboardWillHide(const platform::Notification& /*notif
 void NKBNativeKeyboard::updateKeyboardVisibility() {
     if (currentKeyboardHeight_ > 0 && state_ == NKBKeyboardStatePendingShow) {
         keyboardVisible_ = true;
-    } else if (currentKeyboardHeight_ == 0 && (state_ == NKBKeyboardStatePendingHide ||
-                                               state_ == NKBKeyboardStatePendingReshow)) {
+    } else if (currentKeyboardHeight_ == 0 &&
+               (state_ == NKBKeyboardStatePendingHide || state_ == NKBKeyboardStatePendingReshow)) {
         keyboardVisible_ = false;
     }
 }
@@ -88,11 +88,13 @@ void NKBNativeKeyboard::updateKeyboardHeight() {
         state_ == NKBKeyboardStatePendingShow || state_ == NKBKeyboardStateVisible;
     const bool believedDown =
         state_ == NKBKeyboardStateHidden || state_ == NKBKeyboardStatePendingHide;
-    if ((currentKeyboardHeight_ == 0 && believedUp) || (currentKeyboardHeight_ > 0 && believedDown)) {
+    if ((currentKeyboardHeight_ == 0 && believedUp) ||
+        (currentKeyboardHeight_ > 0 && believedDown)) {
         return;
     }
     const double nativeScale = platform::Application::shared().screen().nativeScale();
-    const auto pixels = static_cast<float>(static_cast<double>(currentKeyboardHeight_) * nativeScale);
+    const auto pixels =
+        static_cast<float>(static_cast<double>(currentKeyboardHeight_) * nativeScale);
     unityCallback_->onKeyboardHeightChanged(truncateSaturating<uint64_t>(pixels));
     lastKeyboardHeight_ = currentKeyboardHeight_;
 }
@@ -114,23 +116,13 @@ void NKBNativeKeyboard::updateHardwareKeyboardConnectivity() {
 }
 
 void NKBNativeKeyboard::enableHardwareKeyboardUpdates() {
-    if (hardwareKeyboardUpdatesEnabled_) {
-        return;
+    if (hardwareKeyboardPoll_.enable()) {
+        NKBUtil::runOnMainThread(hardwareKeyboardUpdateHandler_, 0);
     }
-    hardwareKeyboardUpdatesEnabled_ = true;
-    if (cancelHardwareKeyboardUpdateWhenDone_) {
-        // The polling task is still scheduled and simply goes on.
-        cancelHardwareKeyboardUpdateWhenDone_ = false;
-        return;
-    }
-    NKBUtil::runOnMainThread(hardwareKeyboardUpdateHandler_, 0);
 }
 
 void NKBNativeKeyboard::disableHardwareKeyboardUpdates() {
-    if (hardwareKeyboardUpdatesEnabled_) {
-        hardwareKeyboardUpdatesEnabled_ = false;
-        cancelHardwareKeyboardUpdateWhenDone_ = true;
-    }
+    hardwareKeyboardPoll_.disable();
 }
 
 void NKBNativeKeyboard::runHardwareKeyboardUpdateHandler() {
@@ -139,12 +131,11 @@ void NKBNativeKeyboard::runHardwareKeyboardUpdateHandler() {
         return;
     }
     controller->updateHardwareKeyboardConnectivity();
-    if (controller->cancelHardwareKeyboardUpdateWhenDone_) {
-        controller->cancelHardwareKeyboardUpdateWhenDone_ = false;
-        return;
+    // A disabled poll stops after this one last check.
+    if (controller->hardwareKeyboardPoll_.runAgain(true)) {
+        NKBUtil::runOnMainThread(controller->hardwareKeyboardUpdateHandler_,
+                                 hardwareKeyboardPollInterval);
     }
-    NKBUtil::runOnMainThread(controller->hardwareKeyboardUpdateHandler_,
-                             hardwareKeyboardPollInterval);
 }
 
 void NKBNativeKeyboard::observeKeyboardNotifications() {
@@ -152,7 +143,8 @@ void NKBNativeKeyboard::observeKeyboardNotifications() {
     const std::pair<std::string_view, Handler> handlers[] = {
         {platform::keyboardDidShowNotification, &NKBNativeKeyboard::onKeyboardDidShow},
         {platform::keyboardDidHideNotification, &NKBNativeKeyboard::onKeyboardDidHide},
-        {platform::keyboardDidChangeFrameNotification, &NKBNativeKeyboard::onKeyboardDidChangeFrame},
+        {platform::keyboardDidChangeFrameNotification,
+         &NKBNativeKeyboard::onKeyboardDidChangeFrame},
         {platform::keyboardWillHideNotification, &NKBNativeKeyboard::onKeyboardWillHide},
     };
     auto& center = platform::Application::shared().notificationCenter();

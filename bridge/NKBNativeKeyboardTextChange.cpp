@@ -81,7 +81,8 @@ bool NKBNativeKeyboard::shouldChangeText(platform::TextInput& input, platform::R
 
 void NKBNativeKeyboard::textFieldDidChange(platform::TextField& textField) {
     handleTextChange(textField, [&textField](int32_t caret) {
-        const auto position = textField.positionFromPosition(textField.beginningOfDocument(), caret);
+        const auto position =
+            textField.positionFromPosition(textField.beginningOfDocument(), caret);
         textField.setSelectedTextRange(textField.textRangeFromPosition(position, position));
     });
 }

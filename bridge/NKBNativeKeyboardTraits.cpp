@@ -1,6 +1,6 @@
 // The choice of hidden view and its input traits for a show request.
-#include "bridge/NKBNativeKeyboard.h"
 #include "bridge/NKBKeyboardTraitTypes.h"
+#include "bridge/NKBNativeKeyboard.h"
 #include "bridge/NKBNativeKeyboardConfiguration.h"
 #include "validation/NKBLineType.h"
 

@@ -30,6 +30,19 @@ TextInput::TextInput(Rect frame) : View(frame) {}
 void TextInput::setText(std::u16string text) {
     text_ = std::move(text);
     selectionStart_ = selectionEnd_ = length();
+    notifyTextObservers();
+}
+
+void TextInput::addTextObserver(TextObserver observer) {
+    if (observer) {
+        textObservers_.push_back(std::move(observer));
+    }
+}
+
+void TextInput::notifyTextObservers() const {
+    for (const auto& observer : textObservers_) {
+        observer(*this);
+    }
 }
 
 TextPosition TextInput::endOfDocument() const {
@@ -170,6 +183,7 @@ void TextInput::applyEdit(Range range, const std::u16string& replacement) {
     text_.replace(static_cast<size_t>(location), static_cast<size_t>(length), replacement);
     selectionStart_ = selectionEnd_ = static_cast<int64_t>(location + replacement.size());
     undoManager_.registerAction();
+    notifyTextObservers();
     didChange();
 }
 

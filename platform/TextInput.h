@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,11 @@ class TextInput : public View {
     // Replaces the whole text, as a program does: the caret goes to the end; no delegate is
     // asked or told, no undo action is recorded.
     void setText(std::u16string text);
+
+    // Observes the text: the observer is called after every change of the text, a program's or
+    // the user's, before any delegate hears of a user's edit. Observers are never removed.
+    using TextObserver = std::function<void(const TextInput& input)>;
+    void addTextObserver(TextObserver observer);
 
     // Position 0, and the position after the last unit.
     TextPosition beginningOfDocument() const { return {0}; }
@@ -149,6 +155,7 @@ class TextInput : public View {
 
   private:
     int64_t length() const { return static_cast<int64_t>(text_.size()); }
+    void notifyTextObservers() const;
     int64_t clampOffset(int64_t offset) const;
     int64_t offsetAtTouch(const std::vector<Touch>& touches) const;
     void selectOffsets(int64_t start, int64_t end);
@@ -168,6 +175,7 @@ class TextInput : public View {
     std::shared_ptr<View> inputAccessoryView_;
     UndoManager undoManager_;
     size_t reloadCount_ = 0;
+    std::vector<TextObserver> textObservers_;
 
     // Where a touch began and the selection before it, while a touch is down.
     std::optional<int64_t> touchAnchor_;

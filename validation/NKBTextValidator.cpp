@@ -34,6 +34,7 @@ char16_t validateNumber(char16_t ch, const NKBAcceptedText& text, int32_t pos,
         return pos == 0 || caretPosition == 0 || selectionStartPosition == 0 ? ch : 0;
     }
     if (decimal && (ch == u'.' || ch == u',')) {
+        // One decimal point; a comma is placed as the point.
         return text.contains(u'.') ? 0 : u'.';
     }
     return 0;

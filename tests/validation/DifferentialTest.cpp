@@ -1,0 +1,230 @@
+// The validator rebuilds texts in linear time from running counts; these tests hold its results
+// to a literal, scanning reference on many random texts and rule sets.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <vector>
+
+#include "ValidationReference.h"
+#include "util/NKBJson.h"
+#include "validation/NKBTextValidator.h"
+
+namespace {
+
+using nlohmann::json;
+
+// Units that the rules treat specially, letters outside ASCII with and without case, a titlecase
+// letter, a mark, a surrogate pair's halves, line breaks and NUL.
+constexpr char16_t alphabet[] = {u'0',   u'1',   u'5',   u'9',   u'a',   u'b',   u'e',   u'z',
+                                 u'A',   u'B',   u'Z',   u'-',   u'.',   u',',   u'@',   u'\'',
+                                 u' ',   u'\n',  u'\r',  u'!',   u'#',   u'~',   u'_',   u'"',
+                                 0x00EB, 0x00C9, 0x00DF, 0x00FF, 0x01C5, 0x0130, 0x0345, 0x0661,
+                                 0xFF21, 0xD83D, 0xDE00, 0x0000, 0xFFFF};
+
+class RandomCases {
+  public:
+    RandomCases(uint32_t seed, int32_t maxLength) : engine_(seed), maxLength_(maxLength) {}
+
+    int32_t between(int32_t low, int32_t high) {
+        return std::uniform_int_distribution<int32_t>(low, high)(engine_);
+    }
+
+    template <typename T, size_t N>
+    T pick(const T (&values)[N]) {
+        return values[static_cast<size_t>(between(0, static_cast<int32_t>(N) - 1))];
+    }
+
+    // A few units of the alphabet for one case, so that texts repeat units often.
+    std::u16string someUnits() {
+        std::u16string units;
+        const int32_t size = between(1, 8);
+        for (int32_t i = 0; i < size; ++i) {
+            units += pick(alphabet);
+        }
+        return units;
+    }
+
+    std::u16string text(const std::u16string& units) {
+        std::u16string out;
+        const int32_t length = between(0, maxLength_);
+        for (int32_t i = 0; i < length; ++i) {
+            out += units[static_cast<size_t>(between(0, static_cast<int32_t>(units.size()) - 1))];
+        }
+        return out;
+    }
+
+    int32_t operand(const std::u16string& units) {
+        switch (between(0, 4)) {
+            case 0:
+                return units[static_cast<size_t>(
+                    between(0, static_cast<int32_t>(units.size()) - 1))];
+            case 1:
+                return between(-2, 6);
+            case 2:
+                return pick({-2147483647 - 1, 2147483647, 65536 + 97, 46, 65});
+            case 3:
+                // Counts of one unit and positions in texts of the length drawn.
+                return between(0, maxLength_ / 8);
+            default:
+                return between(0, 0x10000);
+        }
+    }
+
+    json condition(const std::u16string& units) {
+        json c = json::object();
+        // Half of the conditions read the accepted text: occurrences and repeats.
+        c["conditionOperator"] = between(0, 1) == 0 ? between(-1, 20) : between(15, 19);
+        if (between(0, 4) > 0) {
+            c["conditionIntValue1"] = operand(units);
+        }
+        if (between(0, 4) > 0) {
+            c["conditionIntValue2"] = operand(units);
+        }
+        if (between(0, 2) == 0) {
+            std::string value;
+            for (int32_t i = between(0, 3); i > 0; --i) {
+                value += toUtf8(
+                    units[static_cast<size_t>(between(0, static_cast<int32_t>(units.size()) - 1))]);
+            }
+            c["conditionStringValue"] = value;
+        }
+        return c;
+    }
+
+    json rules(const std::u16string& units) {
+        json set = json::object();
+        json list = json::array();
+        if (between(0, 1) == 0) {
+            // A rule that only counts: its outcome changes somewhere inside long texts.
+            list.push_back({{"conditions",
+                             json::array({{{"conditionOperator", between(15, 19)},
+                                           {"conditionIntValue2", between(0, maxLength_ / 8)}}})},
+                            {"action", pick({1, 2, 4})},
+                            {"actionIntValue", operand(units)}});
+        }
+        for (int32_t r = between(0, 4); r > 0; --r) {
+            json rule = json::object();
+            json conditions = json::array();
+            for (int32_t c = between(0, 3); c > 0; --c) {
+                conditions.push_back(condition(units));
+            }
+            rule["conditions"] = conditions;
+            rule["action"] = between(-1, 5);
+            rule["actionIntValue"] = operand(units);
+            list.push_back(rule);
+        }
+        set["rules"] = list;
+        set["otherCharacterAction"] = between(0, 2) == 0 ? between(-1, 5) : 0;
+        set["otherCharacterActionIntValue"] = operand(units);
+        return set;
+    }
+
+  private:
+    // JSON strings hold only whole code points: a surrogate half stands for the whole pair.
+    static std::string toUtf8(char16_t unit) {
+        if (unit >= 0xD800 && unit <= 0xDFFF) {
+            return "\xF0\x9F\x98\x80";
+        }
+        std::string out;
+        if (unit < 0x80) {
+            out += static_cast<char>(unit);
+        } else if (unit < 0x800) {
+            out += static_cast<char>(0xC0 | (unit >> 6));
+            out += static_cast<char>(0x80 | (unit & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (unit >> 12));
+            out += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (unit & 0x3F));
+        }
+        return out;
+    }
+
+    std::mt19937 engine_;
+    int32_t maxLength_;
+};
+
+std::string describe(std::u16string_view text) {
+    std::ostringstream out;
+    out << std::hex;
+    for (const char16_t unit : text) {
+        out << static_cast<int>(unit) << ' ';
+    }
+    return out.str();
+}
+
+// Rebuilds the text with validateChar, which answers from scans of the buffer it is given.
+std::u16string rebuiltUnitByUnit(const NKBTextValidator& validator, std::u16string_view text,
+                                 std::u16string_view textToAppend, int32_t caretPosition,
+                                 int32_t selectionStartPosition) {
+    std::u16string buffer(text.size() + textToAppend.size(), u'\0');
+    int32_t accepted = 0;
+    const auto take = [&](char16_t unit) {
+        const char16_t result = validator.validateChar(unit, buffer.data(), accepted, accepted,
+                                                       caretPosition, selectionStartPosition);
+        if (result != 0) {
+            buffer[static_cast<size_t>(accepted++)] = result;
+        }
+    };
+    for (const char16_t unit : textToAppend) {
+        take(unit);
+    }
+    for (size_t i = caretPosition < 0 ? 0 : static_cast<size_t>(caretPosition); i < text.size();
+         ++i) {
+        take(text[i]);
+    }
+    buffer.resize(static_cast<size_t>(accepted));
+    return buffer;
+}
+
+// Kinds outside the table, every kind, and the custom kind more often than the others.
+constexpr int32_t everyKind[] = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 8, 8, 9};
+// The kinds whose rules ask about the accepted text.
+constexpr int32_t kindsThatCount[] = {2, 4, 5, 6, 8, 8, 8, 8};
+
+template <size_t N>
+void compareOnRandomCases(uint32_t seed, int32_t cases, int32_t maxLength,
+                          const int32_t (&kinds)[N]) {
+    RandomCases random(seed, maxLength);
+    NKBTextValidator validator;
+    for (int32_t i = 0; i < cases; ++i) {
+        const std::u16string units = random.someUnits();
+        const int32_t kind = random.pick(kinds);
+        const int32_t lineType = random.pick({-1, 0, 1, 2, 2, 3});
+        const int32_t caret = random.pick({-2, 0, 1, 3, 99});
+        const int32_t selectionStart = random.pick({-1, -1, 0, 2});
+        const std::u16string text =
+            random.between(0, 3) == 0 ? random.text(units) : std::u16string();
+        const std::u16string textToAppend = random.text(units);
+        const json rules = random.rules(units);
+        const auto customValidator = random.between(0, 5) == 0
+                                         ? nullptr
+                                         : std::make_shared<const NKBCharacterValidator>(rules);
+
+        validator.setValidation(kind);
+        validator.setLineType(lineType);
+        validator.setValidator(customValidator);
+        validator.validate(text, textToAppend, caret, selectionStart);
+        const auto expected = ValidationReference::validate(
+            {kind, lineType, customValidator.get()}, text, textToAppend, caret, selectionStart);
+
+        SCOPED_TRACE(testing::Message()
+                     << "case " << i << ": kind " << kind << ", line type " << lineType
+                     << ", caret " << caret << ", selection " << selectionStart << "\ntext "
+                     << describe(text) << "\nappended " << describe(textToAppend) << "\nrules "
+                     << (customValidator ? rules.dump() : "none"));
+        ASSERT_EQ(describe(validator.resultText()), describe(expected));
+        ASSERT_EQ(describe(rebuiltUnitByUnit(validator, text, textToAppend, caret, selectionStart)),
+                  describe(expected));
+    }
+}
+
+TEST(ValidationDifferential, ShortTextsOfEveryKindAndRuleSet) {
+    compareOnRandomCases(20240611, 20'000, 40, everyKind);
+}
+
+TEST(ValidationDifferential, LongTextsWithManyRepeats) {
+    compareOnRandomCases(7, 600, 1'000, kindsThatCount);
+}
+
+}  // namespace
