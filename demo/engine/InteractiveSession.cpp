@@ -79,7 +79,11 @@ void InteractiveSession::handle(const std::string& line) {
     }
     const scenario::ScenarioLine parsed = scenario::ScenarioParser::parseLine(line);
     if (const auto* error = std::get_if<scenario::ScenarioParseError>(&parsed)) {
-        errors_ << "error: " << error->message << " ('help' lists the commands)" << std::endl;
+        errors_ << "error: " << error->message;
+        if (error->message.starts_with("unknown command")) {
+            errors_ << " ('help' lists the commands)";
+        }
+        errors_ << std::endl;
         return;
     }
     const auto* parsedCommand = std::get_if<scenario::ScenarioCommand>(&parsed);
