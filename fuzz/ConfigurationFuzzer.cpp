@@ -7,6 +7,7 @@
 
 #include "bridge/NKBNativeKeyboardConfiguration.h"
 #include "util/NKBJson.h"
+#include "util/Utf.h"
 #include "validation/NKBCharacterValidation.h"
 #include "validation/NKBTextValidator.h"
 
@@ -32,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     if (const auto json = NKBJson::decode(bytes)) {
-        exercise(NKBNativeKeyboardConfiguration(*json), NKBJson::toUTF16(bytes));
+        exercise(NKBNativeKeyboardConfiguration(*json), Utf::toUtf16Replacing(bytes));
     }
     if (const auto configuration = NKBNativeKeyboardConfiguration::fromJSONText(units)) {
         exercise(*configuration, units);

@@ -2,91 +2,17 @@
 #include "util/NKBJson.h"
 
 #include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include "util/Utf.h"
 
 namespace {
 
 using nlohmann::json;
-
-constexpr char32_t replacementCharacter = 0xFFFD;
-
-// Decodes the code point that starts at index and moves index past it. An ill-formed sequence
-// yields U+FFFD and moves past at least one byte.
-char32_t nextCodePoint(std::string_view utf8, size_t& index) {
-    const auto lead = static_cast<unsigned char>(utf8[index]);
-    if (lead < 0x80) {
-        ++index;
-        return lead;
-    }
-    size_t length = 0;
-    char32_t codePoint = 0;
-    char32_t smallest = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        codePoint = lead & 0x1Fu;
-        smallest = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        codePoint = lead & 0x0Fu;
-        smallest = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        codePoint = lead & 0x07u;
-        smallest = 0x10000;
-    } else {
-        ++index;
-        return replacementCharacter;
-    }
-    size_t consumed = 1;
-    while (consumed < length && index + consumed < utf8.size()) {
-        const auto next = static_cast<unsigned char>(utf8[index + consumed]);
-        if ((next & 0xC0u) != 0x80u) {
-            break;
-        }
-        codePoint = (codePoint << 6) | (next & 0x3Fu);
-        ++consumed;
-    }
-    index += consumed;
-    if (consumed < length || codePoint < smallest || codePoint > 0x10FFFF ||
-        (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
-        return replacementCharacter;
-    }
-    return codePoint;
-}
-
-// Strict UTF-16 to UTF-8: absent when the text holds a lone surrogate.
-std::optional<std::string> toUTF8(std::u16string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        char32_t codePoint = text[i];
-        if (codePoint >= 0xD800 && codePoint <= 0xDBFF && i + 1 < text.size() &&
-            text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
-            ++i;
-        } else if (codePoint >= 0xD800 && codePoint <= 0xDFFF) {
-            return std::nullopt;
-        }
-        if (codePoint < 0x80) {
-            out += static_cast<char>(codePoint);
-        } else if (codePoint < 0x800) {
-            out += static_cast<char>(0xC0 | (codePoint >> 6));
-            out += static_cast<char>(0x80 | (codePoint & 0x3F));
-        } else if (codePoint < 0x10000) {
-            out += static_cast<char>(0xE0 | (codePoint >> 12));
-            out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (codePoint & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (codePoint >> 18));
-            out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (codePoint & 0x3F));
-        }
-    }
-    return out;
-}
 
 // True when no point of the text lies inside more than maxDepth open arrays and objects. Brackets
 // inside strings do not count. For valid JSON this is its exact nesting depth; for invalid JSON it
@@ -153,18 +79,28 @@ int32_t truncateToInt32(double value) {
     return static_cast<int32_t>(value);
 }
 
-// Index of the first code point after leading Unicode white space.
+// Index of the first code point after leading Unicode white space. An ill-formed sequence is
+// not white space.
 size_t skipWhiteSpace(std::string_view text) {
-    size_t index = 0;
-    while (index < text.size()) {
-        size_t next = index;
-        const char32_t codePoint = nextCodePoint(text, next);
-        if (!u_isUWhiteSpace(static_cast<UChar32>(codePoint))) {
+    const auto length = static_cast<int32_t>(
+        std::min(text.size(), static_cast<size_t>(std::numeric_limits<int32_t>::max())));
+    const auto* const bytes = reinterpret_cast<const uint8_t*>(text.data());
+    int32_t index = 0;
+    while (index < length) {
+        int32_t next = index;
+        UChar32 codePoint = 0;
+        // ICU's own decoding macro; its internal arithmetic trips the conversion warnings.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wconversion"
+#pragma GCC diagnostic ignored "-Wsign-conversion"
+        U8_NEXT(bytes, next, length, codePoint);
+#pragma GCC diagnostic pop
+        if (codePoint < 0 || !u_isUWhiteSpace(codePoint)) {
             break;
         }
         index = next;
     }
-    return index;
+    return static_cast<size_t>(index);
 }
 
 bool isDigit(char c) {
@@ -234,7 +170,7 @@ std::optional<json> decode(std::string_view utf8) {
 }
 
 std::optional<json> decode(std::u16string_view text) {
-    const auto utf8 = toUTF8(text);
+    const auto utf8 = Utf::toUtf8(text);
     if (!utf8) {
         return std::nullopt;
     }
@@ -299,22 +235,6 @@ const json::array_t* arrayForKey(const json& object, std::string_view key) {
     const json* value = valueForKey(object, key);
     return value == nullptr || !value->is_array() ? nullptr
                                                   : &value->get_ref<const json::array_t&>();
-}
-
-std::u16string toUTF16(std::string_view utf8) {
-    std::u16string out;
-    out.reserve(utf8.size());
-    size_t index = 0;
-    while (index < utf8.size()) {
-        const char32_t codePoint = nextCodePoint(utf8, index);
-        if (codePoint < 0x10000) {
-            out += static_cast<char16_t>(codePoint);
-        } else {
-            out += static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
-        }
-    }
-    return out;
 }
 
 }  // namespace NKBJson

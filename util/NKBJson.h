@@ -45,8 +45,4 @@ bool boolForKey(const nlohmann::json& object, std::string_view key);    // false
 const std::string* stringForKey(const nlohmann::json& object, std::string_view key);
 const nlohmann::json::array_t* arrayForKey(const nlohmann::json& object, std::string_view key);
 
-// UTF-8 to UTF-16. Strings taken from a decoded value are always valid UTF-8; should anything
-// else be given, each ill-formed sequence becomes U+FFFD.
-std::u16string toUTF16(std::string_view utf8);
-
 }  // namespace NKBJson

@@ -1,6 +1,7 @@
 #include "validation/NKBCharacterCondition.h"
 
 #include "util/NKBJson.h"
+#include "util/Utf.h"
 #include "validation/NKBAcceptedText.h"
 #include "validation/NKBConditionOperator.h"
 
@@ -14,7 +15,7 @@ void NKBCharacterCondition::parseJSON(const nlohmann::json& json) {
     conditionIntValue2_ = NKBJson::intForKey(json, "conditionIntValue2");
     const std::string* stringValue = NKBJson::stringForKey(json, "conditionStringValue");
     conditionStringValue_ =
-        stringValue == nullptr ? std::nullopt : std::optional(NKBJson::toUTF16(*stringValue));
+        stringValue == nullptr ? std::nullopt : std::optional(Utf::toUtf16Replacing(*stringValue));
 }
 
 bool NKBCharacterCondition::isConditionMet(char16_t ch, const NKBAcceptedText& text, int32_t pos,

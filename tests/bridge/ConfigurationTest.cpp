@@ -4,6 +4,7 @@
 
 #include "bridge/NKBNativeKeyboardConfiguration.h"
 #include "util/NKBJson.h"
+#include "util/Utf.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ TEST(Configuration, CharacterValidatorIsAJsonTextOfItsOwn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value.dump());
         const auto configuration = NKBNativeKeyboardConfiguration::fromJSONText(
-            NKBJson::toUTF16(json{{"characterValidator", c.value}, {"lineType", 2}}.dump()));
+            Utf::toUtf16Replacing(json{{"characterValidator", c.value}, {"lineType", 2}}.dump()));
         ASSERT_TRUE(configuration);
         EXPECT_EQ(static_cast<bool>(configuration->characterValidator()), c.hasValidator);
         EXPECT_EQ(configuration->lineType(), 2);

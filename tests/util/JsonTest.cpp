@@ -4,6 +4,7 @@
 #include <string>
 
 #include "util/NKBJson.h"
+#include "util/Utf.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ TEST(JsonDecode, DoesNotCountBracketsInsideStrings) {
 TEST(JsonDecode, ReadsUtf16TextAndRefusesLoneSurrogates) {
     const auto value = NKBJson::decode(u"{\"a\": \"\u00E9\U0001F600\"}");
     ASSERT_TRUE(value);
-    EXPECT_EQ(NKBJson::toUTF16(*NKBJson::stringForKey(*value, "a")), u"\u00E9\U0001F600");
+    EXPECT_EQ(Utf::toUtf16Replacing(*NKBJson::stringForKey(*value, "a")), u"\u00E9\U0001F600");
 
     const char16_t loneHigh[] = {u'[', u'"', 0xD83D, u'"', u']'};
     const char16_t loneLow[] = {u'[', u'"', 0xDE00, 0xD83D, u'"', u']'};
@@ -211,17 +212,6 @@ TEST(JsonLookups, TreatWrongTypesAndNonObjectsAsAbsent) {
     const json array = json::array({object});
     EXPECT_EQ(NKBJson::intForKey(array, "number"), 0);
     EXPECT_EQ(NKBJson::stringForKey(json("text"), "text"), nullptr);
-}
-
-TEST(JsonText, ToUtf16ReplacesIllFormedSequences) {
-    EXPECT_EQ(NKBJson::toUTF16("a\xC3\xA9\xF0\x9F\x98\x80"), u"a\u00E9\U0001F600");
-    EXPECT_EQ(NKBJson::toUTF16(std::string("a\0b", 3)), std::u16string(u"a\0b", 3));
-    EXPECT_EQ(NKBJson::toUTF16("\xFF"
-                               "a"),
-              u"\uFFFDa");
-    EXPECT_EQ(NKBJson::toUTF16("\xE2\x82"), u"\uFFFD");
-    EXPECT_EQ(NKBJson::toUTF16("\xC0\x80"), u"\uFFFD\uFFFD");
-    EXPECT_EQ(NKBJson::toUTF16("\xED\xA0\x80"), u"\uFFFD");
 }
 
 }  // namespace
