@@ -13,6 +13,7 @@
 #include "bridge/NKBKeyboardHideEvent.h"
 #include "bridge/NKBKeyboardShowEvent.h"
 #include "bridge/NKBLoopSwitch.h"
+#include "bridge/NKBNativeKeyboardConfiguration.h"
 #include "bridge/NKBTextEditUpdateEvent.h"
 #include "bridge/NKBThreadsafeQueue.h"
 #include "bridge/NKBUnityCallback.h"
@@ -250,7 +251,7 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
                           const std::function<void(int32_t caret)>& placeCaret);
 
     // The show event's configuration, or one with every setting zero when it has none.
-    static const NKBNativeKeyboardConfiguration& configurationOf(const NKBKeyboardShowEvent& event);
+    static NKBNativeKeyboardConfiguration configurationOf(const NKBKeyboardShowEvent& event);
 
     // The uptime clock, in seconds.
     static double now();

@@ -26,15 +26,14 @@ void NKBNativeKeyboard::restoreKeyboard() {
                              restoreDelay);
 }
 
-const NKBNativeKeyboardConfiguration& NKBNativeKeyboard::configurationOf(
+NKBNativeKeyboardConfiguration NKBNativeKeyboard::configurationOf(
     const NKBKeyboardShowEvent& event) {
     // Without a configuration every setting is zero, exactly as for an empty JSON object.
-    static const NKBNativeKeyboardConfiguration zeroConfiguration;
-    return event.configuration() ? *event.configuration() : zeroConfiguration;
+    return event.configuration() ? *event.configuration() : NKBNativeKeyboardConfiguration();
 }
 
 void NKBNativeKeyboard::processKeyboardShowEvent(const NKBKeyboardShowEvent& event) {
-    const auto& configuration = configurationOf(event);
+    const auto configuration = configurationOf(event);
 
     characterValidation_ = configuration.characterValidation();
     emojisAllowed_ = configuration.emojisAllowed();

@@ -122,7 +122,7 @@ void NKBNativeKeyboard::determineCurrentView(int32_t autofillType) {
 }
 
 void NKBNativeKeyboard::configureKeyboardType(const NKBKeyboardShowEvent& event) {
-    const auto& configuration = configurationOf(event);
+    const auto configuration = configurationOf(event);
     const int32_t keyboardType = configuration.keyboardType();
     const int32_t autocapitalizationType = configuration.autocapitalizationType();
     const bool autocorrection = configuration.autocorrection();
