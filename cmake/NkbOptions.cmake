@@ -3,6 +3,11 @@
 set(NKB_WARNING_FLAGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
     -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual)
 set(NKB_C_WARNING_FLAGS -Wall -Wextra -Wpedantic)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # GCC 12 reports false overlaps inside std::string's operator+ when optimising (GCC bug
+    # 105651), which would break optimised builds with warnings as errors.
+    list(APPEND NKB_WARNING_FLAGS -Wno-restrict)
+endif()
 
 if(NKB_SANITIZE)
     list(JOIN NKB_SANITIZE "," _nkb_sanitizers)
