@@ -7,8 +7,9 @@
 //
 // The input is read front to back, one command after another, so that a seed can be written by
 // hand. Missing bytes read as 0.
-//   command  one byte: a letter of commandLetters below; any other byte picks a command by its
-//            value.
+//   command  one byte: a letter of commandLetters below; any other byte picks a command other
+//            than the two inits by its value (so that the zeros a fuzzer likes do not start the
+//            session over and over).
 //   TEXT     a length byte (cut to the command's bound), then one byte per piece of text:
 //            0x00-0x7E that character, 0x7F followed by any UTF-16 unit in two bytes (big-endian),
 //            0x80-0xFF one of textFragments (accents, emoji, lone surrogates...).
@@ -267,22 +268,24 @@ std::optional<std::string> readConfiguration(ByteReader& in) {
     }
 }
 
-// One letter per command, so that seeds read as a line of commands.
+// One letter per command, so that seeds read as a line of commands. The two inits come first.
 struct CommandLetter {
     char letter;
     enum class Action {
-        Scenario,    // a scenario command, played by the runner
-        RawShow,     // a show with BYTES for its text, straight through the C ABI
-        RawUpdate,   // an update with BYTES for its text, straight through the C ABI
-        ConfigShow,  // a show whose configuration may be a null pointer, through the C ABI
+        Scenario,      // a scenario command, played by the runner
+        RawShow,       // a show with BYTES for its text, straight through the C ABI
+        RawUpdate,     // an update with BYTES for its text, straight through the C ABI
+        ConfigShow,    // a show whose configuration may be a null pointer, through the C ABI
+        ReactiveInit,  // NKBInitialize with the callbacks of ReactiveEngine
     } action;
     CommandKind kind;
 };
 
 using Action = CommandLetter::Action;
 
-constexpr std::array<CommandLetter, 29> commandLetters = {{
+constexpr std::array<CommandLetter, 30> commandLetters = {{
     {'i', Action::Scenario, CommandKind::Init},
+    {'I', Action::ReactiveInit, CommandKind::Init},
     {'e', Action::Scenario, CommandKind::EnableUpdates},
     {'E', Action::Scenario, CommandKind::DisableUpdates},
     {'s', Action::ConfigShow, CommandKind::Show},
@@ -319,7 +322,8 @@ const CommandLetter& commandOf(uint8_t value) {
             return command;
         }
     }
-    return commandLetters[value % commandLetters.size()];
+    constexpr size_t inits = 2;
+    return commandLetters[inits + value % (commandLetters.size() - inits)];
 }
 
 bool isUserEdit(CommandKind kind) {
@@ -389,6 +393,62 @@ std::string escaped(std::string_view bytes) {
     return literal + "\"";
 }
 
+// An engine that answers the bridge from inside its callbacks, as game code does: it pushes every
+// text it receives straight back with NKBUpdateTextEdit, hides the keyboard on done and brings
+// it back on cancel. Its callbacks write the same transcript lines as the runner's.
+class ReactiveEngine {
+  public:
+    // Creates the bridge with these callbacks; they write into `transcript` until detach().
+    static void initialize(const scenario::Transcript& transcript) {
+        transcript_ = &transcript;
+        NKBInitialize(&onTextEditUpdate, &onKeyboardShow, &onKeyboardHide, &onKeyboardDone,
+                      &onKeyboardNext, &onKeyboardCancel, &onKeyboardDelete,
+                      &onKeyboardHeightChanged, &onHardwareKeyboardChanged);
+    }
+
+    // A bridge left over from this session reports nothing more.
+    static void detach() { transcript_ = nullptr; }
+
+  private:
+    static void write(const std::string& body) {
+        if (transcript_ != nullptr) {
+            transcript_->write(body);
+        }
+    }
+
+    static void onTextEditUpdate(char* text, int32_t start, int32_t end) {
+        if (transcript_ != nullptr) {
+            const std::string_view received = text != nullptr ? text : "";
+            write("onTextEditUpdate " +
+                  scenario::Transcript::quote(scenario::Utf8Codec::decodeLenient(received)) + " " +
+                  std::to_string(start) + " " + std::to_string(end));
+            NKBUpdateTextEdit(text, start, end);
+        }
+        NKBFree(text);
+    }
+    static void onKeyboardShow() { write("onKeyboardShow"); }
+    static void onKeyboardHide() { write("onKeyboardHide"); }
+    static void onKeyboardDone() {
+        write("onKeyboardDone");
+        NKBHideKeyboard();
+    }
+    static void onKeyboardNext() { write("onKeyboardNext"); }
+    static void onKeyboardCancel() {
+        write("onKeyboardCancel");
+        NKBRestoreKeyboard();
+    }
+    static void onKeyboardDelete(int32_t key) { write("onKeyboardDelete " + std::to_string(key)); }
+    static void onKeyboardHeightChanged(uint64_t height) {
+        write("onKeyboardHeightChanged " + std::to_string(height));
+    }
+    static void onHardwareKeyboardChanged(int32_t connected) {
+        write("onHardwareKeyboardChanged " + std::to_string(connected));
+    }
+
+    // C callbacks carry no context: the transcript of the session that created the bridge.
+    static inline const scenario::Transcript* transcript_ = nullptr;
+};
+
 [[noreturn]] void fail(const std::string& what) {
     std::fprintf(stderr, "SessionFuzzer: %s\n", what.c_str());
     std::abort();
@@ -402,6 +462,9 @@ class Session {
         : runner_(scope_.application(),
                   [this](const std::string& line) { noteTranscriptLine(line); },
                   {.revealSecure = true}) {}
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    ~Session() { ReactiveEngine::detach(); }
 
     void play(ByteReader& in) {
         run({CommandKind::Init, {}});
@@ -420,9 +483,11 @@ class Session {
                 const int32_t start = readInt(in);
                 const int32_t end = readInt(in);
                 const auto configuration = readConfiguration(in);
-                trace("# NKBShowKeyboard(" + escaped(text) + ", " + std::to_string(start) + ", " +
-                      std::to_string(end) + ", " +
-                      (configuration ? escaped(*configuration) : "NULL") + ")");
+                trace([&] {
+                    return "# NKBShowKeyboard(" + escaped(text) + ", " + std::to_string(start) +
+                           ", " + std::to_string(end) + ", " +
+                           (configuration ? escaped(*configuration) : "NULL") + ")";
+                });
                 NKBShowKeyboard(text.c_str(), start, end,
                                 configuration ? configuration->c_str() : nullptr);
                 return;
@@ -431,8 +496,10 @@ class Session {
                 const std::string text = in.bytes(in.byte());
                 const int32_t start = readInt(in);
                 const int32_t end = readInt(in);
-                trace("# NKBUpdateTextEdit(" + escaped(text) + ", " + std::to_string(start) + ", " +
-                      std::to_string(end) + ")");
+                trace([&] {
+                    return "# NKBUpdateTextEdit(" + escaped(text) + ", " + std::to_string(start) +
+                           ", " + std::to_string(end) + ")";
+                });
                 NKBUpdateTextEdit(text.c_str(), start, end);
                 return;
             }
@@ -443,14 +510,24 @@ class Session {
                 auto configuration = readConfiguration(in);
                 if (!configuration) {
                     const std::string bytes = scenario::Utf8Codec::encode(text);
-                    trace("# NKBShowKeyboard(" + escaped(bytes) + ", " + std::to_string(start) +
-                          ", " + std::to_string(end) + ", NULL)");
+                    trace([&] {
+                        return "# NKBShowKeyboard(" + escaped(bytes) + ", " +
+                               std::to_string(start) + ", " + std::to_string(end) + ", NULL)";
+                    });
                     NKBShowKeyboard(bytes.c_str(), start, end, nullptr);
                     return;
                 }
                 run({CommandKind::Show, {std::move(text), start, end, std::move(*configuration)}});
                 return;
             }
+            case Action::ReactiveInit:
+                trace([&] {
+                    return std::string(
+                        "# init, with an engine that pushes back each text, hides on done and "
+                        "restores on cancel");
+                });
+                ReactiveEngine::initialize(runner_.transcript());
+                return;
             case Action::Scenario:
                 run(readArguments(command.kind, in));
                 return;
@@ -496,7 +573,7 @@ class Session {
 
     void run(const ScenarioCommand& command) {
         if (command.kind != CommandKind::Wait) {
-            trace(describe(command));
+            trace([&] { return describe(command); });
         }
         if (command.kind == CommandKind::Wait) {
             wait(command.number(0));
@@ -519,7 +596,7 @@ class Session {
     void wait(double seconds) {
         seconds = std::min(seconds, secondsLeft_);
         secondsLeft_ -= seconds;
-        trace(describe({CommandKind::Wait, {seconds}}));
+        trace([&] { return describe({CommandKind::Wait, {seconds}}); });
         runner_.execute({CommandKind::Wait, {seconds}});
     }
 
@@ -557,7 +634,7 @@ class Session {
 
     // Keeps the last text report, without its time stamp.
     void noteTranscriptLine(const std::string& line) {
-        trace("# " + line);
+        trace([&] { return "# " + line; });
         const std::string_view body = std::string_view(line).substr(line.find(' ') + 1);
         if (body.starts_with("onTextEditUpdate ")) {
             ++textReports_;
@@ -565,9 +642,11 @@ class Session {
         }
     }
 
-    void trace(const std::string& line) const {
+    // Writes the line that `line` makes, only when tracing.
+    template <typename Line>
+    void trace(const Line& line) const {
         if (tracing_) {
-            std::fprintf(stderr, "%s\n", line.c_str());
+            std::fprintf(stderr, "%s\n", line().c_str());
         }
     }
 
