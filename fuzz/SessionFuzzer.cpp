@@ -572,13 +572,11 @@ class Session {
     }
 
     void run(const ScenarioCommand& command) {
-        if (command.kind != CommandKind::Wait) {
-            trace([&] { return describe(command); });
-        }
         if (command.kind == CommandKind::Wait) {
             wait(command.number(0));
             return;
         }
+        trace([&] { return describe(command); });
         if (!isUserEdit(command.kind)) {
             runner_.execute(command);
             return;
