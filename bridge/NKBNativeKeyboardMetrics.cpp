@@ -149,7 +149,9 @@ void NKBNativeKeyboard::observeKeyboardNotifications() {
     };
     auto& center = platform::Application::shared().notificationCenter();
     const std::weak_ptr<NKBNativeKeyboard> weakSelf = weak_from_this();
-    for (const auto& [name, handler] : handlers) {
+    for (const auto& [name, method] : handlers) {
+        // A copy of the binding: clang before 16 cannot capture a structured binding.
+        const Handler handler = method;
         center.addObserver(weakSelf, std::string(name),
                            [weakSelf, handler](const platform::Notification& notification) {
                                if (const auto self = weakSelf.lock()) {

@@ -1,0 +1,666 @@
+// Plays random sessions between the engine and a user through the whole bridge: the engine's
+// requests through the public C ABI, the user's typing and the device's changes on the platform
+// stand-in, with the scenario runner, on a fresh application with the virtual clock for every
+// input. Nothing may crash, hang, leak or trip a sanitizer. After every edit the user makes in
+// the engine's field, while no engine request is being applied, the engine must have last
+// received the text and selection the field holds.
+//
+// The input is read front to back, one command after another, so that a seed can be written by
+// hand. Missing bytes read as 0.
+//   command  one byte: a letter of commandLetters below; any other byte picks a command other
+//            than the two inits by its value (so that the zeros a fuzzer likes do not start the
+//            session over and over).
+//   TEXT     a length byte (cut to the command's bound), then one byte per piece of text:
+//            0x00-0x7E that character, 0x7F followed by any UTF-16 unit in two bytes (big-endian),
+//            0x80-0xFF one of textFragments (accents, emoji, lone surrogates...).
+//   BYTES    a length byte, then that many bytes, passed to the C ABI as they are.
+//   INT      one byte: 0x00-0x7F that value, 0x80 INT32_MIN, 0x81 INT32_MAX, 0x82-0x8F -1 to -14,
+//            0x90-0x9F the next four bytes (big-endian), 0xA0-0xFF 128 to 223.
+//   CONFIG   one byte: 0 empty, 1 a two-byte length (big-endian) and then that many bytes as
+//            they are, 2 a generated JSON object (see readConfiguration), 3 a null pointer.
+//   BYTE     one byte, scaled by the command (see readArguments).
+//
+// With NKB_FUZZ_TRACE set in the environment, each session is written to standard error as a
+// scenario, its transcript interleaved as comments, so that a finding can be replayed as a
+// scenario test (what the scenario language cannot say, such as bytes that are not UTF-8, is
+// written as a comment too).
+//
+// Run it with -entropic=0: libFuzzer's entropic schedule otherwise spends most of its time on
+// bookkeeping for the many features one session reaches. For example:
+//   build-fuzz/fuzz/nkb_session_fuzzer -entropic=0 -max_total_time=300 CORPUS fuzz/corpus/session
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include <nkb/nkb.h>
+
+#include "bridge/NKBNativeKeyboard.h"
+#include "demo/scenario/ScenarioCommand.h"
+#include "demo/scenario/ScenarioRunner.h"
+#include "demo/scenario/Transcript.h"
+#include "demo/scenario/Utf8Codec.h"
+#include "platform/ApplicationScope.h"
+
+namespace {
+
+using scenario::CommandKind;
+using scenario::ScenarioCommand;
+
+// Bounds that keep one input to a few milliseconds.
+constexpr size_t maxCommands = 48;
+constexpr double maxVirtualSeconds = 30;
+// After the last command the clock runs on this long (within the budget), so that requests,
+// keyboard animations and focus holds still under way play out.
+constexpr double settleSeconds = 5;
+constexpr size_t maxTypedUnits = 24;
+constexpr size_t maxTextUnits = 48;
+constexpr size_t maxLiteralBytes = 2048;
+
+// Reads the input front to back; past its end every byte is 0.
+class ByteReader {
+  public:
+    explicit ByteReader(std::string_view bytes) : bytes_(bytes) {}
+
+    bool empty() const { return position_ >= bytes_.size(); }
+
+    uint8_t byte() { return empty() ? uint8_t{0} : static_cast<uint8_t>(bytes_[position_++]); }
+
+    uint16_t twoBytes() {
+        const auto high = byte();
+        return static_cast<uint16_t>(high << 8 | byte());
+    }
+
+    // Up to `count` bytes, fewer at the end of the input.
+    std::string bytes(size_t count) {
+        const std::string_view taken = bytes_.substr(std::min(position_, bytes_.size()), count);
+        position_ += taken.size();
+        return std::string(taken);
+    }
+
+  private:
+    std::string_view bytes_;
+    size_t position_ = 0;
+};
+
+// Pieces of text that bytes 0x80 and above stand for: what validation, emoji detection and the
+// UTF-8 hand-over treat specially.
+const std::array<std::u16string_view, 16> textFragments = {
+    u"\u00e9",
+    u"\u0301",
+    u"\u00df",
+    u"\u0130",
+    u"\U0001F600",
+    u"\u2764",
+    u"\ufe0f",
+    u"1\ufe0f\u20e3",
+    u"\U0001F1EB\U0001F1F7",
+    u"\xd83d",
+    u"\xde00",
+    u"\uffff",
+    u"\u200d",
+    u"\u00a0",
+    u"\u4e2d",
+    u"\U0001F44D\U0001F3FD",
+};
+
+std::u16string readText(ByteReader& in, size_t maxPieces) {
+    const size_t pieces = in.byte() % (maxPieces + 1);
+    std::u16string text;
+    for (size_t i = 0; i < pieces; ++i) {
+        const uint8_t piece = in.byte();
+        if (piece < 0x7F) {
+            text += static_cast<char16_t>(piece);
+        } else if (piece == 0x7F) {
+            text += static_cast<char16_t>(in.twoBytes());
+        } else {
+            text += textFragments[(piece - 0x80u) % textFragments.size()];
+        }
+    }
+    return text;
+}
+
+int32_t readInt(ByteReader& in) {
+    const uint8_t value = in.byte();
+    if (value < 0x80) {
+        return value;
+    }
+    if (value == 0x80) {
+        return std::numeric_limits<int32_t>::min();
+    }
+    if (value == 0x81) {
+        return std::numeric_limits<int32_t>::max();
+    }
+    if (value < 0x90) {
+        return 0x81 - value;
+    }
+    if (value < 0xA0) {
+        const uint32_t high = in.twoBytes();
+        return static_cast<int32_t>(high << 16 | in.twoBytes());
+    }
+    return value - 0xA0 + 128;
+}
+
+// A JSON value of any type, small integers (the enumerations' values) most often.
+nlohmann::json readValue(ByteReader& in) {
+    static constexpr std::array<double, 3> hugeNumbers = {1e300, -1e300, 4294967296.5};
+    const uint8_t value = in.byte();
+    const int variant = value % 16;
+    const int detail = value / 16;
+    switch (variant) {
+        case 8:
+            return readInt(in);
+        case 9:
+            switch (detail % 5) {
+                case 0:
+                    return int64_t{2147483648};
+                case 1:
+                    return std::numeric_limits<int64_t>::min();
+                case 2:
+                    return std::numeric_limits<uint64_t>::max();
+                default:
+                    return hugeNumbers[static_cast<size_t>(detail) % hugeNumbers.size()];
+            }
+        case 10:
+            return detail * 0.75 - 1.5;
+        case 11:
+            return detail % 2 == 1;
+        case 12:
+            return scenario::Utf8Codec::encode(readText(in, 8));
+        case 13:
+            return nullptr;
+        case 14:
+            return nlohmann::json::array({detail});
+        case 15:
+            return nlohmann::json::object();
+        default:
+            return detail - 1;
+    }
+}
+
+// Custom rules: up to four rules of up to three conditions each, with operators and actions
+// also outside their tables.
+nlohmann::json readRules(ByteReader& in) {
+    nlohmann::json rules = nlohmann::json::array();
+    const int ruleCount = in.byte() % 5;
+    for (int r = 0; r < ruleCount; ++r) {
+        nlohmann::json conditions = nlohmann::json::array();
+        const int conditionCount = in.byte() % 4;
+        for (int c = 0; c < conditionCount; ++c) {
+            nlohmann::json condition = {{"conditionOperator", in.byte() % 22 - 1},
+                                        {"conditionIntValue1", readInt(in)},
+                                        {"conditionIntValue2", readInt(in)}};
+            if (in.byte() % 2 == 1) {
+                condition["conditionStringValue"] = scenario::Utf8Codec::encode(readText(in, 8));
+            }
+            conditions.push_back(std::move(condition));
+        }
+        rules.push_back({{"conditions", std::move(conditions)},
+                         {"action", in.byte() % 7 - 1},
+                         {"actionIntValue", readInt(in)}});
+    }
+    return {{"rules", std::move(rules)},
+            {"otherCharacterAction", in.byte() % 7 - 1},
+            {"otherCharacterActionIntValue", readInt(in)}};
+}
+
+// JSON text; ill-formed UTF-8 in strings is written as U+FFFD.
+std::string dump(const nlohmann::json& json) {
+    return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// A configuration object with up to nine keys, each of any type; the custom rules as a JSON text
+// in a string (cut short at times), or as something else.
+std::string readGeneratedConfiguration(ByteReader& in) {
+    static constexpr std::array<const char*, 13> keys = {
+        "keyboardType",      "characterValidation", "lineType",       "autocapitalizationType",
+        "autofillType",      "returnKeyType",       "autocorrection", "secure",
+        "richTextEditing",   "emojisAllowed",       "hasNext",        "characterLimit",
+        "characterValidator"};
+    nlohmann::json configuration = nlohmann::json::object();
+    const int keyCount = in.byte() % 10;
+    for (int k = 0; k < keyCount; ++k) {
+        const char* key = keys[in.byte() % keys.size()];
+        if (std::string_view(key) != "characterValidator") {
+            configuration[key] = readValue(in);
+            continue;
+        }
+        switch (in.byte() % 4) {
+            case 0:
+                configuration[key] = dump(readRules(in));
+                break;
+            case 1: {
+                const std::string rules = dump(readRules(in));
+                configuration[key] = rules.substr(0, in.byte() % (rules.size() + 1));
+                break;
+            }
+            case 2:
+                configuration[key] = readValue(in);
+                break;
+            default:
+                configuration[key] = scenario::Utf8Codec::encode(readText(in, maxTextUnits));
+                break;
+        }
+    }
+    return dump(configuration);
+}
+
+// The configuration argument of a show; none stands for a null pointer.
+std::optional<std::string> readConfiguration(ByteReader& in) {
+    switch (in.byte() % 4) {
+        case 0:
+            return std::string();
+        case 1:
+            return in.bytes(std::min<size_t>(in.twoBytes(), maxLiteralBytes));
+        case 2:
+            return readGeneratedConfiguration(in);
+        default:
+            return std::nullopt;
+    }
+}
+
+// One letter per command, so that seeds read as a line of commands. The two inits come first.
+struct CommandLetter {
+    char letter;
+    enum class Action {
+        Scenario,      // a scenario command, played by the runner
+        RawShow,       // a show with BYTES for its text, straight through the C ABI
+        RawUpdate,     // an update with BYTES for its text, straight through the C ABI
+        ConfigShow,    // a show whose configuration may be a null pointer, through the C ABI
+        ReactiveInit,  // NKBInitialize with the callbacks of ReactiveEngine
+    } action;
+    CommandKind kind;
+};
+
+using Action = CommandLetter::Action;
+
+constexpr std::array<CommandLetter, 30> commandLetters = {{
+    {'i', Action::Scenario, CommandKind::Init},
+    {'I', Action::ReactiveInit, CommandKind::Init},
+    {'e', Action::Scenario, CommandKind::EnableUpdates},
+    {'E', Action::Scenario, CommandKind::DisableUpdates},
+    {'s', Action::ConfigShow, CommandKind::Show},
+    {'S', Action::RawShow, CommandKind::Show},
+    {'h', Action::Scenario, CommandKind::Hide},
+    {'r', Action::Scenario, CommandKind::Restore},
+    {'u', Action::Scenario, CommandKind::Update},
+    {'U', Action::RawUpdate, CommandKind::Update},
+    {'q', Action::Scenario, CommandKind::RequestUpdate},
+    {'k', Action::Scenario, CommandKind::EnableHardwareUpdates},
+    {'K', Action::Scenario, CommandKind::DisableHardwareUpdates},
+    {'t', Action::Scenario, CommandKind::Type},
+    {'T', Action::Scenario, CommandKind::Type},
+    {'p', Action::Scenario, CommandKind::Paste},
+    {'n', Action::Scenario, CommandKind::Return},
+    {'d', Action::Scenario, CommandKind::Delete},
+    {'D', Action::Scenario, CommandKind::Delete},
+    {'l', Action::Scenario, CommandKind::Select},
+    {'x', Action::Scenario, CommandKind::Dismiss},
+    {'H', Action::Scenario, CommandKind::HardwareKeyboard},
+    {'c', Action::Scenario, CommandKind::ScreenScale},
+    {'o', Action::Scenario, CommandKind::Idiom},
+    {'g', Action::Scenario, CommandKind::KeyboardHeight},
+    {'y', Action::Scenario, CommandKind::KeyboardDelay},
+    {'a', Action::Scenario, CommandKind::Accessory},
+    {'w', Action::Scenario, CommandKind::Wait},
+    {'v', Action::Scenario, CommandKind::View},
+    {'z', Action::Scenario, CommandKind::State},
+}};
+
+const CommandLetter& commandOf(uint8_t value) {
+    for (const CommandLetter& command : commandLetters) {
+        if (static_cast<uint8_t>(command.letter) == value) {
+            return command;
+        }
+    }
+    constexpr size_t inits = 2;
+    return commandLetters[inits + value % (commandLetters.size() - inits)];
+}
+
+bool isUserEdit(CommandKind kind) {
+    return kind == CommandKind::Type || kind == CommandKind::Paste || kind == CommandKind::Return ||
+           kind == CommandKind::Delete;
+}
+
+// The text as the engine receives it: a C string ends at its first NUL, and a lone surrogate
+// cannot be written in UTF-8, so it arrives as U+FFFD.
+std::u16string asReceived(std::u16string_view text) {
+    text = text.substr(0, text.find(u'\0'));
+    std::u16string received;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+        const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+        if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            received += text.substr(i, 2);
+            ++i;
+        } else {
+            received += high || low ? u'\ufffd' : unit;
+        }
+    }
+    return received;
+}
+
+// The command as a scenario line.
+std::string describe(const ScenarioCommand& command) {
+    std::string line(scenario::syntaxOf(command.kind).name);
+    if (command.kind == CommandKind::Idiom) {
+        const int32_t idiom = command.integer(0);
+        return idiom == 0   ? line + " phone"
+               : idiom == 1 ? line + " pad"
+                            : "# idiom " + std::to_string(idiom);
+    }
+    for (const scenario::ScenarioArgument& argument : command.arguments) {
+        line += ' ';
+        if (const auto* integer = std::get_if<int32_t>(&argument)) {
+            line += std::to_string(*integer);
+        } else if (const auto* number = std::get_if<double>(&argument)) {
+            line += std::to_string(*number);
+        } else if (const auto* text = std::get_if<std::u16string>(&argument)) {
+            line += scenario::Transcript::quote(*text);
+        } else if (const auto* config = std::get_if<std::string>(&argument)) {
+            line += *config;
+        } else {
+            line += std::get<bool>(argument) ? "on" : "off";
+        }
+    }
+    return line;
+}
+
+// The bytes as a C string literal, for trace comments.
+std::string escaped(std::string_view bytes) {
+    std::string literal = "\"";
+    for (const char c : bytes) {
+        const auto value = static_cast<unsigned char>(c);
+        if (value >= 0x20 && value < 0x7F && c != '"' && c != '\\') {
+            literal += c;
+        } else {
+            static constexpr char digits[] = "0123456789abcdef";
+            literal += "\\x";
+            literal += digits[value >> 4];
+            literal += digits[value & 0xF];
+        }
+    }
+    return literal + "\"";
+}
+
+// An engine that answers the bridge from inside its callbacks, as game code does: it pushes every
+// text it receives straight back with NKBUpdateTextEdit, hides the keyboard on done and brings
+// it back on cancel. Its callbacks write the same transcript lines as the runner's.
+class ReactiveEngine {
+  public:
+    // Creates the bridge with these callbacks; they write into `transcript` until detach().
+    static void initialize(const scenario::Transcript& transcript) {
+        transcript_ = &transcript;
+        NKBInitialize(&onTextEditUpdate, &onKeyboardShow, &onKeyboardHide, &onKeyboardDone,
+                      &onKeyboardNext, &onKeyboardCancel, &onKeyboardDelete,
+                      &onKeyboardHeightChanged, &onHardwareKeyboardChanged);
+    }
+
+    // A bridge left over from this session reports nothing more.
+    static void detach() { transcript_ = nullptr; }
+
+  private:
+    static void write(const std::string& body) {
+        if (transcript_ != nullptr) {
+            transcript_->write(body);
+        }
+    }
+
+    static void onTextEditUpdate(char* text, int32_t start, int32_t end) {
+        if (transcript_ != nullptr) {
+            const std::string_view received = text != nullptr ? text : "";
+            write("onTextEditUpdate " +
+                  scenario::Transcript::quote(scenario::Utf8Codec::decodeLenient(received)) + " " +
+                  std::to_string(start) + " " + std::to_string(end));
+            NKBUpdateTextEdit(text, start, end);
+        }
+        NKBFree(text);
+    }
+    static void onKeyboardShow() { write("onKeyboardShow"); }
+    static void onKeyboardHide() { write("onKeyboardHide"); }
+    static void onKeyboardDone() {
+        write("onKeyboardDone");
+        NKBHideKeyboard();
+    }
+    static void onKeyboardNext() { write("onKeyboardNext"); }
+    static void onKeyboardCancel() {
+        write("onKeyboardCancel");
+        NKBRestoreKeyboard();
+    }
+    static void onKeyboardDelete(int32_t key) { write("onKeyboardDelete " + std::to_string(key)); }
+    static void onKeyboardHeightChanged(uint64_t height) {
+        write("onKeyboardHeightChanged " + std::to_string(height));
+    }
+    static void onHardwareKeyboardChanged(int32_t connected) {
+        write("onHardwareKeyboardChanged " + std::to_string(connected));
+    }
+
+    // C callbacks carry no context: the transcript of the session that created the bridge.
+    static inline const scenario::Transcript* transcript_ = nullptr;
+};
+
+[[noreturn]] void fail(const std::string& what) {
+    std::fprintf(stderr, "SessionFuzzer: %s\n", what.c_str());
+    std::abort();
+}
+
+// One session: a fresh application on the virtual clock, a runner that writes the transcript
+// (secure text revealed, so that it can be compared), and the checks.
+class Session {
+  public:
+    Session()
+        : runner_(scope_.application(),
+                  [this](const std::string& line) { noteTranscriptLine(line); },
+                  {.revealSecure = true}) {}
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    ~Session() { ReactiveEngine::detach(); }
+
+    void play(ByteReader& in) {
+        run({CommandKind::Init, {}});
+        for (size_t count = 0; count < maxCommands && !in.empty(); ++count) {
+            playOne(in);
+        }
+        wait(std::min(settleSeconds, secondsLeft_));
+    }
+
+  private:
+    void playOne(ByteReader& in) {
+        const CommandLetter& command = commandOf(in.byte());
+        switch (command.action) {
+            case Action::RawShow: {
+                const std::string text = in.bytes(in.byte());
+                const int32_t start = readInt(in);
+                const int32_t end = readInt(in);
+                const auto configuration = readConfiguration(in);
+                trace([&] {
+                    return "# NKBShowKeyboard(" + escaped(text) + ", " + std::to_string(start) +
+                           ", " + std::to_string(end) + ", " +
+                           (configuration ? escaped(*configuration) : "NULL") + ")";
+                });
+                NKBShowKeyboard(text.c_str(), start, end,
+                                configuration ? configuration->c_str() : nullptr);
+                return;
+            }
+            case Action::RawUpdate: {
+                const std::string text = in.bytes(in.byte());
+                const int32_t start = readInt(in);
+                const int32_t end = readInt(in);
+                trace([&] {
+                    return "# NKBUpdateTextEdit(" + escaped(text) + ", " + std::to_string(start) +
+                           ", " + std::to_string(end) + ")";
+                });
+                NKBUpdateTextEdit(text.c_str(), start, end);
+                return;
+            }
+            case Action::ConfigShow: {
+                std::u16string text = readText(in, maxTextUnits);
+                const int32_t start = readInt(in);
+                const int32_t end = readInt(in);
+                auto configuration = readConfiguration(in);
+                if (!configuration) {
+                    const std::string bytes = scenario::Utf8Codec::encode(text);
+                    trace([&] {
+                        return "# NKBShowKeyboard(" + escaped(bytes) + ", " +
+                               std::to_string(start) + ", " + std::to_string(end) + ", NULL)";
+                    });
+                    NKBShowKeyboard(bytes.c_str(), start, end, nullptr);
+                    return;
+                }
+                run({CommandKind::Show, {std::move(text), start, end, std::move(*configuration)}});
+                return;
+            }
+            case Action::ReactiveInit:
+                trace([&] {
+                    return std::string(
+                        "# init, with an engine that pushes back each text, hides on done and "
+                        "restores on cancel");
+                });
+                ReactiveEngine::initialize(runner_.transcript());
+                return;
+            case Action::Scenario:
+                run(readArguments(command.kind, in));
+                return;
+        }
+    }
+
+    ScenarioCommand readArguments(CommandKind kind, ByteReader& in) {
+        switch (kind) {
+            case CommandKind::Update: {
+                std::u16string text = readText(in, maxTextUnits);
+                const int32_t start = readInt(in);
+                return {kind, {std::move(text), start, readInt(in)}};
+            }
+            case CommandKind::Type:
+                return {kind, {readText(in, maxTypedUnits)}};
+            case CommandKind::Paste:
+                return {kind, {readText(in, maxTextUnits)}};
+            case CommandKind::Select: {
+                const int32_t start = readInt(in);
+                return {kind, {start, readInt(in)}};
+            }
+            case CommandKind::HardwareKeyboard:
+                return {kind, {in.byte() % 2 == 1}};
+            case CommandKind::ScreenScale:
+                return {kind, {1 + in.byte() % 8 * 0.5}};
+            case CommandKind::Idiom:
+                return {kind, {static_cast<int32_t>(in.byte() % 3)}};
+            case CommandKind::KeyboardHeight:
+                return {kind, {in.byte() * 4.0}};
+            case CommandKind::KeyboardDelay:
+                return {kind, {in.byte() % 21 * 0.05}};
+            case CommandKind::Accessory:
+                return {kind, {in.byte() % 11 * 10.0}};
+            case CommandKind::Wait: {
+                // Mostly whole ticks; some odd lengths fall between ticks and animations.
+                const uint8_t length = in.byte();
+                return {kind, {length < 0xE0 ? length % 32 * 0.05 : (length - 0xDF) * 0.007}};
+            }
+            default:
+                return {kind, {}};
+        }
+    }
+
+    void run(const ScenarioCommand& command) {
+        if (command.kind == CommandKind::Wait) {
+            wait(command.number(0));
+            return;
+        }
+        trace([&] { return describe(command); });
+        if (!isUserEdit(command.kind)) {
+            runner_.execute(command);
+            return;
+        }
+        const auto watched = watchedField();
+        const std::u16string textBefore = watched ? watched->text() : std::u16string();
+        const size_t reportsBefore = textReports_;
+        runner_.execute(command);
+        if (watched) {
+            checkReported(*watched, textBefore, reportsBefore);
+        }
+    }
+
+    // Waits within what is left of the session's virtual time.
+    void wait(double seconds) {
+        seconds = std::min(seconds, secondsLeft_);
+        secondsLeft_ -= seconds;
+        trace([&] { return describe({CommandKind::Wait, {seconds}}); });
+        runner_.execute({CommandKind::Wait, {seconds}});
+    }
+
+    // The engine's field when the user's next edit must reach the engine: the controller's
+    // current view has the focus and no engine request is being applied (edits made while one
+    // is are not reported, by design).
+    std::shared_ptr<platform::TextInput> watchedField() {
+        const auto controller = NKBNativeKeyboard::getInstance();
+        auto focused = scope_.application().firstResponder();
+        if (!controller || !focused || controller->currentEvent() ||
+            focused.get() != &controller->currentTextInput()) {
+            return nullptr;
+        }
+        return focused;
+    }
+
+    void checkReported(const platform::TextInput& field, const std::u16string& textBefore,
+                       size_t reportsBefore) const {
+        const auto selection = field.selectedTextRange();
+        if (textReports_ == reportsBefore) {
+            if (field.text() != textBefore) {
+                fail("the field changed from " + scenario::Transcript::quote(textBefore) + " to " +
+                     scenario::Transcript::quote(field.text()) + " and the engine was not told");
+            }
+            return;
+        }
+        const std::string expected =
+            "onTextEditUpdate " + scenario::Transcript::quote(asReceived(field.text())) + " " +
+            std::to_string(selection.start.offset) + " " + std::to_string(selection.end.offset);
+        if (lastTextReport_ != expected) {
+            fail("the engine last received [" + lastTextReport_ + "] but the field holds [" +
+                 expected + "]");
+        }
+    }
+
+    // Keeps the last text report, without its time stamp.
+    void noteTranscriptLine(const std::string& line) {
+        trace([&] { return "# " + line; });
+        const std::string_view body = std::string_view(line).substr(line.find(' ') + 1);
+        if (body.starts_with("onTextEditUpdate ")) {
+            ++textReports_;
+            lastTextReport_ = body;
+        }
+    }
+
+    // Writes the line that `line` makes, only when tracing.
+    template <typename Line>
+    void trace(const Line& line) const {
+        if (tracing_) {
+            std::fprintf(stderr, "%s\n", line().c_str());
+        }
+    }
+
+    const bool tracing_ = std::getenv("NKB_FUZZ_TRACE") != nullptr;
+    platform::ApplicationScope scope_{platform::MainQueue::ClockKind::Virtual};
+    size_t textReports_ = 0;
+    std::string lastTextReport_;
+    double secondsLeft_ = maxVirtualSeconds;
+    scenario::ScenarioRunner runner_;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    ByteReader in(std::string_view(reinterpret_cast<const char*>(data), size));
+    Session session;
+    session.play(in);
+    return 0;
+}
