@@ -5,15 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 preset="${1:-default}"
-jobs="${NKB_JOBS:-$(nproc)}"
-
-scripts/setup.sh
-
-configure_args=()
-if [[ -n "${CI:-}" ]]; then
-    configure_args+=(-DNKB_WARNINGS_AS_ERRORS=ON)
-fi
-
-cmake --preset "$preset" "${configure_args[@]}"
-cmake --build --preset "$preset" --parallel "$jobs"
-ctest --preset "$preset" --parallel "$jobs"
+scripts/build.sh "$preset"
+ctest --preset "$preset" --parallel "${NKB_JOBS:-$(nproc)}"
