@@ -3,6 +3,7 @@
 #include <string>
 
 #include "bridge/NKBNativeKeyboardConfiguration.h"
+#include "support/Repeated.h"
 #include "util/NKBJson.h"
 #include "util/Utf.h"
 
@@ -151,15 +152,6 @@ TEST(Configuration, ValuesOfWrongTypesCountAsAbsent) {
             expectDefaults(configuration);
         }
     }
-}
-
-std::string repeated(std::string_view piece, size_t times) {
-    std::string out;
-    out.reserve(piece.size() * times);
-    for (size_t i = 0; i < times; ++i) {
-        out += piece;
-    }
-    return out;
 }
 
 TEST(Configuration, HostileTextsDecodeWithoutHarm) {

@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "support/Repeated.h"
 #include "util/NKBJson.h"
 #include "util/Utf.h"
 
@@ -12,15 +13,6 @@ using nlohmann::json;
 
 constexpr int32_t int32Max = std::numeric_limits<int32_t>::max();
 constexpr int32_t int32Min = std::numeric_limits<int32_t>::min();
-
-std::string repeated(std::string_view piece, size_t times) {
-    std::string out;
-    out.reserve(piece.size() * times);
-    for (size_t i = 0; i < times; ++i) {
-        out += piece;
-    }
-    return out;
-}
 
 std::string nestedArrays(size_t depth) {
     return repeated("[", depth) + repeated("]", depth);
