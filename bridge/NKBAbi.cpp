@@ -1,6 +1,5 @@
 // The public C ABI: each entry point forwards to the keyboard controller. Nothing happens before
 // NKBInitialize, and no C++ exception crosses into the engine.
-#include <cstdlib>
 #include <exception>
 #include <string>
 
@@ -105,7 +104,7 @@ void NKBDisableHardwareKeyboardUpdates(void) {
 }
 
 void NKBFree(void* buffer) {
-    std::free(buffer);
+    Extensions::freeUnityString(buffer);
 }
 
 int32_t NKBAbiVersion(void) {

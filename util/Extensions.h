@@ -25,6 +25,14 @@ int32_t countOccurences(std::u16string_view text, char16_t unit);
 // units (a UTF-8 form that could outgrow 2 GiB).
 char* toUnityString(std::u16string_view text);
 
+// Frees a buffer that toUnityString made; null is allowed.
+void freeUnityString(void* buffer);
+
+// The buffers toUnityString has made and freeUnityString has not yet freed, in a build that
+// counts them (NKB_COUNT_TEXT_BUFFERS, set in builds with tests, so that a test can tell that
+// the engine's side gave every text back); -1 in a build that does not. Thread-safe.
+int64_t unityStringsOutstanding();
+
 // The text of a NUL-terminated UTF-8 string from the engine: empty for a null pointer, absent for
 // bytes that are not valid UTF-8 (overlong forms, encoded surrogates, truncated or stray
 // sequences, code points past U+10FFFF) and for a string longer than 2^31 - 1 bytes.

@@ -1,4 +1,5 @@
 // Text crossing the engine boundary: platform text (UTF-16) to and from NUL-terminated UTF-8.
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -11,6 +12,16 @@ namespace {
 // One UTF-16 unit never needs more than three bytes of UTF-8, so a text of at most this many
 // units has a UTF-8 form whose length and terminator fit the 32-bit lengths of the conversion.
 constexpr size_t maxEncodableUnits = (std::numeric_limits<int32_t>::max() - 1) / 3;
+
+#ifdef NKB_COUNT_TEXT_BUFFERS
+std::atomic<int64_t> outstandingBuffers{0};
+#endif
+
+void countBuffer([[maybe_unused]] int64_t change) {
+#ifdef NKB_COUNT_TEXT_BUFFERS
+    outstandingBuffers.fetch_add(change, std::memory_order_relaxed);
+#endif
+}
 
 }  // namespace
 
@@ -25,8 +36,24 @@ char* toUnityString(std::u16string_view text) {
     auto* const buffer = static_cast<char*>(std::malloc(utf8.size() + 1));
     if (buffer != nullptr) {
         std::memcpy(buffer, utf8.c_str(), utf8.size() + 1);
+        countBuffer(1);
     }
     return buffer;
+}
+
+void freeUnityString(void* buffer) {
+    if (buffer != nullptr) {
+        countBuffer(-1);
+        std::free(buffer);
+    }
+}
+
+int64_t unityStringsOutstanding() {
+#ifdef NKB_COUNT_TEXT_BUFFERS
+    return outstandingBuffers.load(std::memory_order_relaxed);
+#else
+    return -1;
+#endif
 }
 
 std::optional<std::u16string> fromUnityString(const char* utf8) {

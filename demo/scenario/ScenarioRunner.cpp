@@ -38,25 +38,12 @@ std::string_view stateName(int32_t state) {
     }
 }
 
-// The code points of the text, each as its own string: a surrogate pair together, a lone
-// surrogate alone.
-std::vector<std::u16string> codePoints(const std::u16string& text) {
-    std::vector<std::u16string> keys;
-    for (size_t index = 0; index < text.size(); ++index) {
-        const char16_t unit = text[index];
-        const bool pair = unit >= 0xD800 && unit <= 0xDBFF && index + 1 < text.size() &&
-                          text[index + 1] >= 0xDC00 && text[index + 1] <= 0xDFFF;
-        keys.push_back(text.substr(index, pair ? 2 : 1));
-        index += pair ? 1 : 0;
-    }
-    return keys;
-}
-
 }  // namespace
 
 ScenarioRunner::ScenarioRunner(platform::Application& application, Transcript::Sink sink,
                                ScenarioOptions options)
     : application_(application),
+      user_(application),
       options_(options),
       transcript_(std::move(sink), application.mainQueue(),
                   application.mainQueue().clockKind() == platform::MainQueue::ClockKind::Virtual
@@ -110,7 +97,6 @@ ScenarioStatus ScenarioRunner::play(std::istream& input, std::string_view name,
 }
 
 void ScenarioRunner::execute(const ScenarioCommand& command) {
-    const auto focused = [this] { return application_.firstResponder(); };
     switch (command.kind) {
         case CommandKind::Init:
             NKBInitialize(&onTextEditUpdate, &onKeyboardShow, &onKeyboardHide, &onKeyboardDone,
@@ -150,39 +136,25 @@ void ScenarioRunner::execute(const ScenarioCommand& command) {
             NKBDisableHardwareKeyboardUpdates();
             break;
         case CommandKind::Type:
-            typeText(command.text(0));
+            user_.type(command.text(0));
             break;
         case CommandKind::Paste:
-            if (const auto input = focused()) {
-                input->insertText(command.text(0));
-            }
+            user_.paste(command.text(0));
             break;
         case CommandKind::Return:
-            if (const auto input = focused()) {
-                input->pressReturn();
-            }
+            user_.pressReturn();
             break;
         case CommandKind::Delete:
-            if (const auto input = focused()) {
-                input->deleteBackward();
-            }
+            user_.pressDelete();
             break;
         case CommandKind::Select:
-            if (const auto input = focused()) {
-                input->select(command.integer(0), command.integer(1));
-            }
+            user_.select(command.integer(0), command.integer(1));
             break;
         case CommandKind::Dismiss:
-            if (const auto input = focused()) {
-                input->resignFirstResponder();
-            }
+            user_.dismiss();
             break;
         case CommandKind::HardwareKeyboard:
-            if (command.flag(0)) {
-                application_.hardwareKeyboard().attach();
-            } else {
-                application_.hardwareKeyboard().detach();
-            }
+            user_.setHardwareKeyboardAttached(command.flag(0));
             break;
         case CommandKind::ScreenScale:
             application_.screen().setScale(command.number(0));
@@ -200,9 +172,7 @@ void ScenarioRunner::execute(const ScenarioCommand& command) {
             setAccessoryHeight(command.number(0));
             break;
         case CommandKind::Wait:
-            if (application_.mainQueue().clockKind() == platform::MainQueue::ClockKind::Virtual) {
-                application_.mainQueue().runFor(command.number(0));
-            }
+            user_.wait(command.number(0));
             break;
         case CommandKind::View:
             writeView();
@@ -213,17 +183,6 @@ void ScenarioRunner::execute(const ScenarioCommand& command) {
         case CommandKind::Echo:
             transcript_.write("echo " + Transcript::quote(command.text(0)));
             break;
-    }
-}
-
-void ScenarioRunner::typeText(const std::u16string& text) {
-    for (const std::u16string& key : codePoints(text)) {
-        // Asked afresh for every key: a key press may move the focus.
-        const auto input = application_.firstResponder();
-        if (!input) {
-            return;
-        }
-        input->insertText(key);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "demo/scenario/ScenarioCommand.h"
+#include "demo/scenario/SimulatedUser.h"
 #include "demo/scenario/Transcript.h"
 
 namespace platform {
@@ -84,7 +85,6 @@ class ScenarioRunner {
     // The text quoted for the transcript, masked when the input is secure.
     std::string quoteFieldText(std::u16string_view text, const platform::TextInput* input) const;
 
-    void typeText(const std::u16string& text);
     void setAccessoryHeight(double points);
     void writeView() const;
     void writeState() const;
@@ -93,6 +93,7 @@ class ScenarioRunner {
     static ScenarioRunner* active_;
 
     platform::Application& application_;
+    SimulatedUser user_;
     ScenarioOptions options_;
     Transcript transcript_;
 };

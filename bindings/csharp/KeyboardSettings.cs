@@ -1,0 +1,316 @@
+// The settings of one text field, as NativeKeyboard.Show sends them to the bridge (a JSON object).
+// Every setting has a default that is also the bridge's: a plain single-line field with the
+// default keyboard, no validation and no limit.
+using System.Collections.Generic;
+using System.Globalization;
+using System.Text;
+
+namespace Nkb
+{
+    public enum KeyboardType
+    {
+        Default = 0,
+        AsciiCapable = 1,
+        DecimalPad = 2,
+        Url = 3,
+        NumberPad = 4,
+        PhonePad = 5,
+        EmailAddress = 6,
+    }
+
+    // What the bridge lets into the field after every edit.
+    public enum CharacterValidation
+    {
+        None = 0,
+        Integer = 1,
+        Decimal = 2,
+        Alphanumeric = 3,
+        Name = 4,
+        EmailAddress = 5,
+        IPAddress = 6,
+        Sentence = 7,
+        // The rules of KeyboardSettings.CustomRules.
+        Custom = 8,
+    }
+
+    public enum LineType
+    {
+        // Return reports Done.
+        SingleLine = 0,
+        // Several lines; return reports Done.
+        MultiLineSubmit = 1,
+        // Several lines; return inserts a line feed.
+        MultiLineNewline = 2,
+    }
+
+    public enum Autocapitalization
+    {
+        None = 0,
+        Characters = 1,
+        Words = 2,
+        Sentences = 3,
+    }
+
+    // The kind of content, for the phone's autofill.
+    public enum AutofillType
+    {
+        None = 0,
+        Username = 1,
+        Password = 2,
+        NewPassword = 3,
+        OneTimeCode = 4,
+    }
+
+    public enum ReturnKey
+    {
+        // Done, or Next when HasNext is set; a new line for LineType.MultiLineNewline.
+        Default = 0,
+        Go = 1,
+        Send = 2,
+        Search = 3,
+    }
+
+    public sealed class KeyboardSettings
+    {
+        public KeyboardType KeyboardType { get; set; }
+        public CharacterValidation Validation { get; set; }
+        public LineType LineType { get; set; }
+        public Autocapitalization Autocapitalization { get; set; }
+        public AutofillType Autofill { get; set; }
+        public ReturnKey ReturnKey { get; set; }
+        // Autocorrection and the shortcut bar (off for secure and rich-text fields in any case).
+        public bool Autocorrection { get; set; }
+        // Masked entry.
+        public bool Secure { get; set; }
+        public bool RichTextEditing { get; set; }
+        public bool EmojisAllowed { get; set; }
+        // The field has a following one: the default return key reads Next.
+        public bool HasNext { get; set; }
+        // The longest text in UTF-16 units (chars); 0 for no limit.
+        public int CharacterLimit { get; set; }
+        // Rules of the field's own. Setting them makes the field's validation Custom, whatever
+        // Validation says, since the rules apply only there.
+        public CharacterRules CustomRules { get; set; }
+
+        // The JSON object the bridge reads.
+        public string ToJson()
+        {
+            var json = new JsonObjectWriter();
+            json.Number("keyboardType", (int)KeyboardType);
+            json.Number("characterValidation",
+                (int)(CustomRules != null ? CharacterValidation.Custom : Validation));
+            json.Number("lineType", (int)LineType);
+            json.Number("autocapitalizationType", (int)Autocapitalization);
+            json.Number("autofillType", (int)Autofill);
+            json.Number("returnKeyType", (int)ReturnKey);
+            json.Boolean("autocorrection", Autocorrection);
+            json.Boolean("secure", Secure);
+            json.Boolean("richTextEditing", RichTextEditing);
+            json.Boolean("emojisAllowed", EmojisAllowed);
+            json.Boolean("hasNext", HasNext);
+            json.Number("characterLimit", CharacterLimit);
+            if (CustomRules != null)
+            {
+                // The rules travel as a JSON text inside a string, not as a nested object.
+                json.String("characterValidator", CustomRules.ToJson());
+            }
+            return json.Finish();
+        }
+    }
+
+    public enum CharacterAction
+    {
+        Allow = 0,
+        // The character is removed.
+        Block = 1,
+        ToUpper = 2,
+        ToLower = 3,
+        // The character becomes the UTF-16 unit of the action's value (0 removes it).
+        Replace = 4,
+    }
+
+    // Value1 and Value2 are the operands: a character's UTF-16 unit, a position (the index the
+    // character takes in the accepted text) or, for the occurrence tests, Value2 alone.
+    public enum ConditionOperator
+    {
+        CharacterEqual = 0,
+        CharacterLess = 1,
+        CharacterLessOrEqual = 2,
+        CharacterGreater = 3,
+        CharacterGreaterOrEqual = 4,
+        CharacterRangeInclusive = 5,
+        CharacterRangeExclusive = 6,
+        CharacterInString = 7,
+        PositionEqual = 8,
+        PositionLess = 9,
+        PositionLessOrEqual = 10,
+        PositionGreater = 11,
+        PositionGreaterOrEqual = 12,
+        PositionRangeInclusive = 13,
+        PositionRangeExclusive = 14,
+        OccurrencesLess = 15,
+        OccurrencesLessOrEqual = 16,
+        OccurrencesGreater = 17,
+        OccurrencesGreaterOrEqual = 18,
+        RepeatsPrevious = 19,
+    }
+
+    // A field's own character policy: each UTF-16 unit goes to the first rule whose conditions
+    // all hold (a rule without conditions never matches); units no rule takes get
+    // OtherCharacterAction.
+    public sealed class CharacterRules
+    {
+        readonly List<CharacterRule> rules = new List<CharacterRule>();
+
+        public IList<CharacterRule> Rules { get { return rules; } }
+        public CharacterAction OtherCharacterAction { get; set; }
+        public int OtherCharacterActionValue { get; set; }
+
+        // Adds a rule at the end; returns this, so that rules can be chained.
+        public CharacterRules Add(CharacterRule rule)
+        {
+            rules.Add(rule);
+            return this;
+        }
+
+        public string ToJson()
+        {
+            var json = new JsonObjectWriter();
+            var ruleTexts = new List<string>();
+            foreach (CharacterRule rule in rules)
+            {
+                ruleTexts.Add(rule.ToJson());
+            }
+            json.Raw("rules", "[" + string.Join(",", ruleTexts.ToArray()) + "]");
+            json.Number("otherCharacterAction", (int)OtherCharacterAction);
+            json.Number("otherCharacterActionIntValue", OtherCharacterActionValue);
+            return json.Finish();
+        }
+    }
+
+    public sealed class CharacterRule
+    {
+        readonly List<CharacterCondition> conditions = new List<CharacterCondition>();
+
+        public CharacterRule(CharacterAction action, int actionValue, params CharacterCondition[] conditions)
+        {
+            Action = action;
+            ActionValue = actionValue;
+            this.conditions.AddRange(conditions);
+        }
+
+        public IList<CharacterCondition> Conditions { get { return conditions; } }
+        public CharacterAction Action { get; set; }
+        // The unit of CharacterAction.Replace.
+        public int ActionValue { get; set; }
+
+        public string ToJson()
+        {
+            var json = new JsonObjectWriter();
+            var conditionTexts = new List<string>();
+            foreach (CharacterCondition condition in conditions)
+            {
+                conditionTexts.Add(condition.ToJson());
+            }
+            json.Raw("conditions", "[" + string.Join(",", conditionTexts.ToArray()) + "]");
+            json.Number("action", (int)Action);
+            json.Number("actionIntValue", ActionValue);
+            return json.Finish();
+        }
+    }
+
+    public sealed class CharacterCondition
+    {
+        public CharacterCondition(ConditionOperator conditionOperator, int value1 = 0, int value2 = 0)
+        {
+            Operator = conditionOperator;
+            Value1 = value1;
+            Value2 = value2;
+        }
+
+        // The unit is one of the chars of the text.
+        public static CharacterCondition InString(string characters)
+        {
+            return new CharacterCondition(ConditionOperator.CharacterInString) { StringValue = characters };
+        }
+
+        public ConditionOperator Operator { get; set; }
+        public int Value1 { get; set; }
+        public int Value2 { get; set; }
+        // The operand of CharacterInString; null for none.
+        public string StringValue { get; set; }
+
+        public string ToJson()
+        {
+            var json = new JsonObjectWriter();
+            json.Number("conditionOperator", (int)Operator);
+            json.Number("conditionIntValue1", Value1);
+            json.Number("conditionIntValue2", Value2);
+            if (StringValue != null)
+            {
+                json.String("conditionStringValue", StringValue);
+            }
+            return json.Finish();
+        }
+    }
+
+    // Writes one JSON object, member by member.
+    sealed class JsonObjectWriter
+    {
+        readonly StringBuilder text = new StringBuilder("{");
+
+        public void Number(string key, int value)
+        {
+            Raw(key, value.ToString(CultureInfo.InvariantCulture));
+        }
+
+        public void Boolean(string key, bool value)
+        {
+            Raw(key, value ? "true" : "false");
+        }
+
+        public void String(string key, string value)
+        {
+            Raw(key, Quote(value));
+        }
+
+        // A member whose value is JSON already.
+        public void Raw(string key, string json)
+        {
+            if (text.Length > 1)
+            {
+                text.Append(',');
+            }
+            text.Append(Quote(key)).Append(':').Append(json);
+        }
+
+        public string Finish()
+        {
+            return text.Append('}').ToString();
+        }
+
+        // The string as a JSON literal: quotation mark, backslash and control characters
+        // escaped; everything else as it is (a lone surrogate becomes U+FFFD on the way to UTF-8).
+        static string Quote(string value)
+        {
+            var quoted = new StringBuilder(value.Length + 2);
+            quoted.Append('"');
+            foreach (char c in value)
+            {
+                if (c == '"' || c == '\\')
+                {
+                    quoted.Append('\\').Append(c);
+                }
+                else if (c < ' ')
+                {
+                    quoted.Append("\\u").Append(((int)c).ToString("x4", CultureInfo.InvariantCulture));
+                }
+                else
+                {
+                    quoted.Append(c);
+                }
+            }
+            return quoted.Append('"').ToString();
+        }
+    }
+}

@@ -1,0 +1,122 @@
+// The bridge's C functions as they are: one import each, with the types the C interface fixes
+// (UTF-8 strings, booleans as int, heights as ulong). Game code normally uses NativeKeyboard,
+// which is built on these.
+//
+// Compile symbols:
+//   NKB_LINKED_INTO_EXECUTABLE   the bridge is linked into the game's executable (phones, where
+//                                code cannot be loaded at run time): the imports come from
+//                                "__Internal". Without it they come from the shared library
+//                                libnkb (libnkb.so, nkb.dll, libnkb.dylib).
+//   NKB_DECLARE_AOT_ATTRIBUTE    the engine does not provide AOT.MonoPInvokeCallbackAttribute:
+//                                the binding declares it (MonoPInvokeCallbackAttribute.cs).
+using System;
+using System.Runtime.InteropServices;
+using System.Text;
+
+namespace Nkb
+{
+    public static class NativeKeyboardImports
+    {
+#if NKB_LINKED_INTO_EXECUTABLE
+        public const string Library = "__Internal";
+#else
+        public const string Library = "nkb";
+#endif
+
+        // The version of the C interface that this binding calls (NKB_ABI_VERSION).
+        public const int AbiVersion = 1;
+
+        // The callbacks. Native code calls them on the main thread; the text of
+        // TextEditUpdateCallback is a malloc'd UTF-8 buffer that the callee must free with NKBFree.
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        public delegate void TextEditUpdateCallback(IntPtr text, int selectionStart, int selectionEnd);
+
+        // Show, hide, done, next and cancel.
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        public delegate void KeyboardCallback();
+
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        public delegate void SpecialKeyCallback(int key);
+
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        public delegate void KeyboardHeightChangedCallback(ulong heightPixels);
+
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        public delegate void HardwareKeyboardChangedCallback(int connected);
+
+        // Native code keeps the function pointers made from these delegates for the life of the
+        // process: the caller must keep the delegates reachable (in static fields) for as long.
+        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+        public static extern void NKBInitialize(TextEditUpdateCallback onTextEditUpdate,
+            KeyboardCallback onKeyboardShow, KeyboardCallback onKeyboardHide,
+            KeyboardCallback onKeyboardDone, KeyboardCallback onKeyboardNext,
+            KeyboardCallback onKeyboardCancel, SpecialKeyCallback onKeyboardDelete,
+            KeyboardHeightChangedCallback onKeyboardHeightChanged,
+            HardwareKeyboardChangedCallback onHardwareKeyboardChanged);
+
+        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+        public static extern void NKBEnableUpdates();
+
+        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+        public static extern void NKBDisableUpdates();
+
+        // Strings are NUL-terminated UTF-8 (see Utf8); null counts as empty.
+        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+        public static extern void NKBShowKeyboard(byte[] text, int selectionStart, int selectionEnd,
+            byte[] configurationJson);
+
+        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+        public static extern void NKBHideKeyboard();
+
+        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+        public static extern void NKBRestoreKeyboard();
+
+        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+        public static extern void NKBUpdateTextEdit(byte[] text, int selectionStart, int selectionEnd);
+
+        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+        public static extern void NKBRequestTextEditUpdate();
+
+        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+        public static extern void NKBEnableHardwareKeyboardUpdates();
+
+        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+        public static extern void NKBDisableHardwareKeyboardUpdates();
+
+        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+        public static extern void NKBFree(IntPtr buffer);
+
+        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+        public static extern int NKBAbiVersion();
+
+        // The text as NUL-terminated UTF-8 for the imports above; null stays null. A lone
+        // surrogate becomes U+FFFD, and native code reads the text up to its first U+0000.
+        public static byte[] Utf8(string text)
+        {
+            if (text == null)
+            {
+                return null;
+            }
+            var bytes = new byte[Encoding.UTF8.GetByteCount(text) + 1];
+            Encoding.UTF8.GetBytes(text, 0, text.Length, bytes, 0);
+            return bytes;
+        }
+
+        // The NUL-terminated UTF-8 text at the pointer; "" for a null pointer. It does not free it.
+        public static string ReadUtf8(IntPtr text)
+        {
+            if (text == IntPtr.Zero)
+            {
+                return string.Empty;
+            }
+            int length = 0;
+            while (Marshal.ReadByte(text, length) != 0)
+            {
+                length++;
+            }
+            var bytes = new byte[length];
+            Marshal.Copy(text, bytes, 0, length);
+            return Encoding.UTF8.GetString(bytes);
+        }
+    }
+}

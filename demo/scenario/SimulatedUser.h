@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+class Application;
+}  // namespace platform
+
+namespace scenario {
+
+// The person holding the simulated phone: edits go to the input that has the focus, the way a
+// device delivers them, and with no focused input they do nothing. Time passes only when the
+// person waits, and only on the virtual clock. Main thread only.
+class SimulatedUser {
+  public:
+    explicit SimulatedUser(platform::Application& application) : application_(application) {}
+
+    // One key press per code point, each inserted over the selection of the input that has the
+    // focus at that moment (a key press may move the focus). A surrogate pair is one key; a lone
+    // surrogate is a key of its own.
+    void type(const std::u16string& text);
+
+    // One insertion of the whole text over the selection.
+    void paste(const std::u16string& text);
+
+    // The return key: the focused input is asked to insert a line feed.
+    void pressReturn();
+
+    // The delete key.
+    void pressDelete();
+
+    // Selects from start to end (clamped into the text and ordered by the input).
+    void select(int32_t start, int32_t end);
+
+    // Dismisses the on-screen keyboard: the focused input resigns.
+    void dismiss();
+
+    // Attaches or detaches a hardware keyboard.
+    void setHardwareKeyboardAttached(bool attached);
+
+    // Runs the main queue for that many seconds on the virtual clock; on the real clock the queue
+    // runs by itself and this does nothing.
+    void wait(double seconds);
+
+  private:
+    platform::Application& application_;
+};
+
+}  // namespace scenario
