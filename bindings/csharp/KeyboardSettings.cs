@@ -1,6 +1,7 @@
 // The settings of one text field, as NativeKeyboard.Show sends them to the bridge (a JSON object).
 // Every setting has a default that is also the bridge's: a plain single-line field with the
 // default keyboard, no validation and no limit.
+using System;
 using System.Collections.Generic;
 using System.Globalization;
 using System.Text;
@@ -176,12 +177,7 @@ namespace Nkb
         public string ToJson()
         {
             var json = new JsonObjectWriter();
-            var ruleTexts = new List<string>();
-            foreach (CharacterRule rule in rules)
-            {
-                ruleTexts.Add(rule.ToJson());
-            }
-            json.Raw("rules", "[" + string.Join(",", ruleTexts.ToArray()) + "]");
+            json.Array("rules", rules, rule => rule.ToJson());
             json.Number("otherCharacterAction", (int)OtherCharacterAction);
             json.Number("otherCharacterActionIntValue", OtherCharacterActionValue);
             return json.Finish();
@@ -207,12 +203,7 @@ namespace Nkb
         public string ToJson()
         {
             var json = new JsonObjectWriter();
-            var conditionTexts = new List<string>();
-            foreach (CharacterCondition condition in conditions)
-            {
-                conditionTexts.Add(condition.ToJson());
-            }
-            json.Raw("conditions", "[" + string.Join(",", conditionTexts.ToArray()) + "]");
+            json.Array("conditions", conditions, condition => condition.ToJson());
             json.Number("action", (int)Action);
             json.Number("actionIntValue", ActionValue);
             return json.Finish();
@@ -272,6 +263,17 @@ namespace Nkb
         public void String(string key, string value)
         {
             Raw(key, Quote(value));
+        }
+
+        // An array of the items, each written as JSON by toJson.
+        public void Array<T>(string key, IEnumerable<T> items, Func<T, string> toJson)
+        {
+            var texts = new List<string>();
+            foreach (T item in items)
+            {
+                texts.Add(toJson(item));
+            }
+            Raw(key, "[" + string.Join(",", texts.ToArray()) + "]");
         }
 
         // A member whose value is JSON already.
