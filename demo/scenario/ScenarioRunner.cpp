@@ -102,6 +102,7 @@ void ScenarioRunner::execute(const ScenarioCommand& command) {
             NKBInitialize(&onTextEditUpdate, &onKeyboardShow, &onKeyboardHide, &onKeyboardDone,
                           &onKeyboardNext, &onKeyboardCancel, &onKeyboardDelete,
                           &onKeyboardHeightChanged, &onHardwareKeyboardChanged);
+            NKBSetCompositionCallback(&onComposition);
             break;
         case CommandKind::EnableUpdates:
             NKBEnableUpdates();
@@ -135,6 +136,9 @@ void ScenarioRunner::execute(const ScenarioCommand& command) {
         case CommandKind::DisableHardwareUpdates:
             NKBDisableHardwareKeyboardUpdates();
             break;
+        case CommandKind::CompositionCallback:
+            NKBSetCompositionCallback(command.flag(0) ? &onComposition : nullptr);
+            break;
         case CommandKind::Type:
             user_.type(command.text(0));
             break;
@@ -152,6 +156,12 @@ void ScenarioRunner::execute(const ScenarioCommand& command) {
             break;
         case CommandKind::Dismiss:
             user_.dismiss();
+            break;
+        case CommandKind::Compose:
+            user_.compose(command.text(0));
+            break;
+        case CommandKind::Commit:
+            user_.commit();
             break;
         case CommandKind::HardwareKeyboard:
             user_.setHardwareKeyboardAttached(command.flag(0));
@@ -280,6 +290,10 @@ void ScenarioRunner::onKeyboardHeightChanged(uint64_t height) {
 
 void ScenarioRunner::onHardwareKeyboardChanged(int32_t connected) {
     report("onHardwareKeyboardChanged " + std::to_string(connected));
+}
+
+void ScenarioRunner::onComposition(int32_t start, int32_t end) {
+    report("onComposition " + std::to_string(start) + " " + std::to_string(end));
 }
 
 }  // namespace scenario

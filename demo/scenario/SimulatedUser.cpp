@@ -65,6 +65,18 @@ void SimulatedUser::dismiss() {
     }
 }
 
+void SimulatedUser::compose(const std::u16string& text) {
+    if (const auto input = application_.firstResponder()) {
+        input->setMarkedText(text, {text.size(), 0});
+    }
+}
+
+void SimulatedUser::commit() {
+    if (const auto input = application_.firstResponder()) {
+        input->unmarkText();
+    }
+}
+
 void SimulatedUser::setHardwareKeyboardAttached(bool attached) {
     if (attached) {
         application_.hardwareKeyboard().attach();

@@ -36,6 +36,14 @@ class SimulatedUser {
     // Dismisses the on-screen keyboard: the focused input resigns.
     void dismiss();
 
+    // The input method shows the text as marked (uncommitted) text, with the caret at its end:
+    // it replaces the marked text or, with nothing marked, the selection. "" removes the marked
+    // text.
+    void compose(const std::u16string& text);
+
+    // The input method commits the marked text as it stands.
+    void commit();
+
     // Attaches or detaches a hardware keyboard.
     void setHardwareKeyboardAttached(bool attached);
 
