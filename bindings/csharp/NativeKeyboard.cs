@@ -19,6 +19,8 @@ namespace Nkb
 {
     public delegate void TextChangedHandler(string text, int selectionStart, int selectionEnd);
 
+    public delegate void CompositionChangedHandler(int start, int end);
+
     public enum SpecialKey
     {
         Delete = 1,
@@ -53,6 +55,12 @@ namespace Nkb
         // A hardware keyboard was attached (true) or detached (false), while polling is on.
         public static event Action<bool> HardwareKeyboardChanged;
 
+        // Players who write Japanese, Chinese or Korean type through an input method: the letters
+        // stay marked (uncommitted) until they pick a candidate, and the game underlines them.
+        // While text is marked this gives the marked range [start, end) right before each
+        // TextChanged; when the composition ends, -1, -1 once, before the TextChanged that follows.
+        public static event CompositionChangedHandler CompositionChanged;
+
         // An exception thrown by one of the handlers above.
         public static event Action<Exception> CallbackFailed;
 
@@ -69,6 +77,7 @@ namespace Nkb
             OnKeyboardHeightChanged;
         static readonly NativeKeyboardImports.HardwareKeyboardChangedCallback hardwareKeyboardChanged =
             OnHardwareKeyboardChanged;
+        static readonly NativeKeyboardImports.CompositionCallback composition = OnComposition;
 
         // Checks the library's interface version, creates the bridge with this binding's callbacks
         // and starts its update. Main thread. Throws NotSupportedException when the library is
@@ -80,6 +89,7 @@ namespace Nkb
             NativeKeyboardImports.NKBInitialize(textEditUpdate, keyboardShow, keyboardHide,
                 keyboardDone, keyboardNext, keyboardCancel, specialKey, heightChanged,
                 hardwareKeyboardChanged);
+            NativeKeyboardImports.NKBSetCompositionCallback(composition);
             NativeKeyboardImports.NKBEnableUpdates();
         }
 
@@ -219,6 +229,12 @@ namespace Nkb
         static void OnHardwareKeyboardChanged(int connected)
         {
             Raise(HardwareKeyboardChanged, handler => handler(connected != 0));
+        }
+
+        [MonoPInvokeCallback(typeof(NativeKeyboardImports.CompositionCallback))]
+        static void OnComposition(int start, int end)
+        {
+            Raise(CompositionChanged, handler => handler(start, end));
         }
 
         static void FreeText(IntPtr text)

@@ -24,7 +24,7 @@ namespace Nkb
 #endif
 
         // The version of the C interface that this binding calls (NKB_ABI_VERSION).
-        public const int AbiVersion = 1;
+        public const int AbiVersion = 2;
 
         // The callbacks. Native code calls them on the main thread; the text of
         // TextEditUpdateCallback is a malloc'd UTF-8 buffer that the callee must free with NKBFree.
@@ -43,6 +43,10 @@ namespace Nkb
 
         [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
         public delegate void HardwareKeyboardChangedCallback(int connected);
+
+        // The marked range of an input method's composition, or -1, -1 once it has ended.
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        public delegate void CompositionCallback(int start, int end);
 
         // Native code keeps the function pointers made from these delegates for the life of the
         // process: the caller must keep the delegates reachable (in static fields) for as long.
@@ -82,6 +86,10 @@ namespace Nkb
 
         [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
         public static extern void NKBDisableHardwareKeyboardUpdates();
+
+        // Version 2; null removes the callback. NKBInitialize starts without one.
+        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+        public static extern void NKBSetCompositionCallback(CompositionCallback callback);
 
         [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
         public static extern void NKBFree(IntPtr buffer);

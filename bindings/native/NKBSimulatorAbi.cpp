@@ -137,6 +137,16 @@ void NKBSimulatorDismiss(void) {
     act([](scenario::SimulatedUser& user) { user.dismiss(); });
 }
 
+void NKBSimulatorCompose(const char* text) {
+    actWithText(text, [](scenario::SimulatedUser& user, const std::u16string& decoded) {
+        user.compose(decoded);
+    });
+}
+
+void NKBSimulatorCommit(void) {
+    act([](scenario::SimulatedUser& user) { user.commit(); });
+}
+
 void NKBSimulatorHardwareKeyboard(int32_t attached) {
     act([attached](scenario::SimulatedUser& user) {
         user.setHardwareKeyboardAttached(attached != 0);

@@ -67,6 +67,15 @@ NKB_EXPORT void NKBSimulatorSelect(int32_t start, int32_t end);
 /* Dismisses the on-screen keyboard: the focused input loses the focus. */
 NKB_EXPORT void NKBSimulatorDismiss(void);
 
+/*
+ * The input method shows the text as marked (uncommitted) text, with the caret at its end: it
+ * replaces the marked text or, with nothing marked, the selection. "" removes the marked text.
+ */
+NKB_EXPORT void NKBSimulatorCompose(const char* text);
+
+/* The input method commits the marked text as it stands. */
+NKB_EXPORT void NKBSimulatorCommit(void);
+
 /* Attaches (1) or detaches (0) a hardware keyboard; any other value counts as 1. */
 NKB_EXPORT void NKBSimulatorHardwareKeyboard(int32_t attached);
 

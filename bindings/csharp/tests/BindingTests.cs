@@ -38,6 +38,7 @@ static class Recorder
         NativeKeyboard.SpecialKeyPressed += OnSpecialKey;
         NativeKeyboard.HeightChanged += OnHeightChanged;
         NativeKeyboard.HardwareKeyboardChanged += OnHardwareKeyboardChanged;
+        NativeKeyboard.CompositionChanged += OnCompositionChanged;
         NativeKeyboard.CallbackFailed += OnCallbackFailed;
     }
 
@@ -52,6 +53,7 @@ static class Recorder
         NativeKeyboard.SpecialKeyPressed -= OnSpecialKey;
         NativeKeyboard.HeightChanged -= OnHeightChanged;
         NativeKeyboard.HardwareKeyboardChanged -= OnHardwareKeyboardChanged;
+        NativeKeyboard.CompositionChanged -= OnCompositionChanged;
         NativeKeyboard.CallbackFailed -= OnCallbackFailed;
     }
 
@@ -96,6 +98,7 @@ static class Recorder
     static void OnSpecialKey(SpecialKey key) { Write("SpecialKeyPressed " + key); }
     static void OnHeightChanged(ulong pixels) { Write("HeightChanged " + pixels); }
     static void OnHardwareKeyboardChanged(bool attached) { Write("HardwareKeyboardChanged " + (attached ? "true" : "false")); }
+    static void OnCompositionChanged(int start, int end) { Write("CompositionChanged " + start + " " + end); }
     static void OnCallbackFailed(Exception failure) { Write("CallbackFailed " + failure.Message); }
 }
 
@@ -516,7 +519,8 @@ static class Program
                 kept.Add(field);
             }
         }
-        int callbacks = typeof(NativeKeyboardImports).GetMethod("NKBInitialize").GetParameters().Length;
+        int callbacks = typeof(NativeKeyboardImports).GetMethod("NKBInitialize").GetParameters().Length +
+            typeof(NativeKeyboardImports).GetMethod("NKBSetCompositionCallback").GetParameters().Length;
         Check(kept.Count == callbacks, kept.Count + " delegates kept for " + callbacks + " callbacks");
         foreach (FieldInfo field in kept)
         {

@@ -38,6 +38,12 @@ static class SimulatedPhone
     public static extern void NKBSimulatorDismiss();
 
     [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+    public static extern void NKBSimulatorCompose(byte[] text);
+
+    [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+    public static extern void NKBSimulatorCommit();
+
+    [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
     public static extern void NKBSimulatorHardwareKeyboard(int attached);
 
     [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
@@ -51,5 +57,10 @@ static class SimulatedPhone
     public static void Paste(string text)
     {
         NKBSimulatorPaste(NativeKeyboardImports.Utf8(text));
+    }
+
+    public static void Compose(string text)
+    {
+        NKBSimulatorCompose(NativeKeyboardImports.Utf8(text));
     }
 }
