@@ -113,6 +113,7 @@ static class Program
             Test("chat box: several lines, emoji refused", ChatBox),
             Test("custom rules built through the typed settings", CustomRules),
             Test("accents, emoji and characters outside the basic plane", TextBeyondAscii),
+            Test("an input method's composition: marked range, commit, removal", Composition),
             Test("cancel, then restore", CancelThenRestore),
             Test("hardware keyboard", HardwareKeyboard),
             Test("a handler that throws keeps the others", ThrowingHandler),
@@ -407,6 +408,36 @@ static class Program
             "0.500 TextChanged \"caf\\u00e9 \\ud834\\udd1e\\u00fc\" 5 5",
             "0.500 SpecialKeyPressed Delete",
             "0.700 TextChanged \"na\\u00efve \\ud83c\\udf89!\" 9 9");
+    }
+
+    // Marked letters are reported as they are, their range right before each report; the commit
+    // and the removal of the marked letters end the composition (-1, -1). A letter outside the
+    // basic plane takes two units of the range.
+    static void Composition()
+    {
+        Play(
+            () => NativeKeyboard.Show("", 0, 0, null),
+            Wait(0.5),
+            Type("a"),
+            () => SimulatedPhone.Compose("k"),
+            () => SimulatedPhone.Compose("\u304b"),
+            SimulatedPhone.NKBSimulatorCommit,
+            () => SimulatedPhone.Compose("\U00020BB7"),
+            () => SimulatedPhone.Compose(""));
+        Expect(
+            "0.300 Shown",
+            "0.300 HeightChanged 873",
+            "0.500 TextChanged \"a\" 1 1",
+            "0.500 CompositionChanged 1 2",
+            "0.500 TextChanged \"ak\" 2 2",
+            "0.500 CompositionChanged 1 2",
+            "0.500 TextChanged \"a\\u304b\" 2 2",
+            "0.500 CompositionChanged -1 -1",
+            "0.500 TextChanged \"a\\u304b\" 2 2",
+            "0.500 CompositionChanged 2 4",
+            "0.500 TextChanged \"a\\u304b\\ud842\\udfb7\" 4 4",
+            "0.500 CompositionChanged -1 -1",
+            "0.500 TextChanged \"a\\u304b\" 2 2");
     }
 
     static void CancelThenRestore()
