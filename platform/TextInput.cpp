@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/Application.h"
+#include "platform/InputBinding.h"
 
 namespace platform {
 
@@ -25,12 +26,17 @@ constexpr double pointsPerUnit = 10;
 
 TextInput::TextInput(Rect frame) : View(frame) {}
 
+TextInput::~TextInput() {
+    inputBinding::destroyed(*this);
+}
+
 // --- Text and selection
 
 void TextInput::setText(std::u16string text) {
     text_ = std::move(text);
     selectionStart_ = selectionEnd_ = length();
     notifyTextObservers();
+    inputBinding::changed(*this);
 }
 
 void TextInput::addTextObserver(TextObserver observer) {
@@ -102,6 +108,7 @@ void TextInput::selectOffsets(int64_t start, int64_t end) {
     end = clampOffset(end);
     selectionStart_ = std::min(start, end);
     selectionEnd_ = std::max(start, end);
+    inputBinding::changed(*this);
 }
 
 // --- Responder
@@ -122,6 +129,7 @@ bool TextInput::becomeFirstResponder() {
         previous->didEndEditing();
     }
     application.setFirstResponder(self);
+    inputBinding::focused(*this);
     if (!previous) {
         application.keyboard().inputTookFocus();
     }
@@ -135,6 +143,7 @@ bool TextInput::resignFirstResponder() {
     }
     Application& application = Application::shared();
     application.setFirstResponder({});
+    inputBinding::resigned(*this);
     application.keyboard().inputResigned();
     didEndEditing();
     return true;
@@ -142,6 +151,11 @@ bool TextInput::resignFirstResponder() {
 
 bool TextInput::isFirstResponder() const {
     return Application::shared().firstResponder().get() == this;
+}
+
+void TextInput::reloadInputViews() {
+    ++reloadCount_;
+    inputBinding::traitsReloaded(*this);
 }
 
 // --- The user's actions
@@ -184,6 +198,7 @@ void TextInput::applyEdit(Range range, const std::u16string& replacement) {
     selectionStart_ = selectionEnd_ = static_cast<int64_t>(location + replacement.size());
     undoManager_.registerAction();
     notifyTextObservers();
+    inputBinding::changed(*this);
     didChange();
 }
 
