@@ -13,6 +13,10 @@ namespace {
 
 constexpr int64_t endOfTime = std::numeric_limits<int64_t>::max();
 
+// Browser timers count whole milliseconds: a task due within one of now is due now, so that a
+// timer that fires a fraction early does not wait a whole round for the task it was armed for.
+constexpr int64_t timerSlack = 1'000'000;
+
 int64_t saturatingAdd(int64_t time, int64_t delay) {
     return time > endOfTime - delay ? endOfTime : time + delay;
 }
@@ -30,7 +34,7 @@ namespace platform {
 
 // Called by the browser when the queue's timer fires.
 extern "C" EMSCRIPTEN_KEEPALIVE void nkbMainQueueFire(MainQueue* queue) {
-    queue->runUntil(queue->now());
+    queue->runUntil(endOfTime);
 }
 
 MainQueue::MainQueue(ClockKind clock) : clock_(clock), mainThread_(std::this_thread::get_id()) {}
@@ -110,7 +114,7 @@ void MainQueue::serve(int64_t limit, bool /*untilStopped*/) {
     std::unique_lock lock(mutex_);
     // A real clock never waits here: what is due runs, the rest waits for the timer.
     if (clock_ == ClockKind::Real) {
-        limit = std::min(limit, clockNow());
+        limit = std::min(limit, saturatingAdd(clockNow(), timerSlack));
     }
     while (!tasks_.empty() && tasks_.begin()->first.first <= limit) {
         runFront(lock);

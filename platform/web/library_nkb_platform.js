@@ -6,7 +6,7 @@ mergeInto(LibraryManager.library, {
   $NKBDom__deps: ['malloc', 'free'],
   $NKBDom: {
     // The element of each input, by the input's address.
-    elements: new Map(),
+    elements: {},
     // The input the platform gave the focus to (0: none).
     focused: 0,
     // True while the platform itself moves the focus: the focus and blur events that follow are
@@ -16,6 +16,10 @@ mergeInto(LibraryManager.library, {
     composing: false,
     // The focus waiting for the next tap, when a show came outside a user gesture.
     pendingGesture: null,
+
+    element: function (input) {
+      return NKBDom.elements[input];
+    },
 
     text: function (pointer, length) {
       let text = '';
@@ -40,7 +44,7 @@ mergeInto(LibraryManager.library, {
     },
 
     create: function (input, multiline) {
-      let element = NKBDom.elements.get(input);
+      let element = NKBDom.element(input);
       if (element) {
         return element;
       }
@@ -59,7 +63,7 @@ mergeInto(LibraryManager.library, {
       element.nkbStart = 0;
       element.nkbEnd = 0;
       NKBDom.listen(input, element);
-      NKBDom.elements.set(input, element);
+      NKBDom.elements[input] = element;
       document.body.appendChild(element);
       return element;
     },
@@ -207,7 +211,7 @@ mergeInto(LibraryManager.library, {
         document.removeEventListener('pointerup', refocus, true);
         document.removeEventListener('touchend', refocus, true);
         NKBDom.pendingGesture = null;
-        const element = NKBDom.elements.get(NKBDom.focused);
+        const element = NKBDom.element(NKBDom.focused);
         if (element) {
           NKBDom.move(() => {
             element.blur();
@@ -252,7 +256,7 @@ mergeInto(LibraryManager.library, {
 
   nkb_dom_blur__deps: ['$NKBDom'],
   nkb_dom_blur: function (input) {
-    const element = NKBDom.elements.get(input);
+    const element = NKBDom.element(input);
     if (NKBDom.focused === input) {
       NKBDom.focused = 0;
       NKBDom.composing = false;
@@ -305,9 +309,9 @@ mergeInto(LibraryManager.library, {
 
   nkb_dom_remove__deps: ['$NKBDom'],
   nkb_dom_remove: function (input) {
-    const element = NKBDom.elements.get(input);
+    const element = NKBDom.element(input);
     if (element) {
-      NKBDom.elements.delete(input);
+      delete NKBDom.elements[input];
       if (NKBDom.focused === input) {
         NKBDom.focused = 0;
       }
@@ -321,19 +325,19 @@ mergeInto(LibraryManager.library, {
   },
 
   // The main queue's one timer (platform/web/MainQueue.cpp).
-  $NKBTimers: new Map(),
+  $NKBTimers: {},
   nkb_queue_arm__deps: ['$NKBTimers'],
   nkb_queue_arm: function (queue, delayMilliseconds) {
-    clearTimeout(NKBTimers.get(queue));
-    NKBTimers.set(queue, setTimeout(() => {
-      NKBTimers.delete(queue);
+    clearTimeout(NKBTimers[queue]);
+    NKBTimers[queue] = setTimeout(() => {
+      delete NKBTimers[queue];
       _nkbMainQueueFire(queue);
-    }, delayMilliseconds));
+    }, Math.round(delayMilliseconds));
   },
   nkb_queue_disarm__deps: ['$NKBTimers'],
   nkb_queue_disarm: function (queue) {
-    clearTimeout(NKBTimers.get(queue));
-    NKBTimers.delete(queue);
+    clearTimeout(NKBTimers[queue]);
+    delete NKBTimers[queue];
   },
   nkb_queue_now_milliseconds: function () {
     return performance.now();
