@@ -1,5 +1,6 @@
 #include "util/EmojiSet.h"
 
+#include <cstdio>
 #include <string_view>
 
 #include "platform/Unicode.h"
@@ -39,4 +40,23 @@ EmojiSet::EmojiSet() : bits_(codePointCount / 64, 0) {
 
 bool EmojiSet::contains(char32_t codePoint) const {
     return codePoint < codePointCount && (bits_[codePoint / 64] >> (codePoint % 64) & 1U) != 0;
+}
+
+std::string EmojiSet::rangesText() const {
+    std::string text;
+    for (char32_t codePoint = 0; codePoint < codePointCount; ++codePoint) {
+        if (!contains(codePoint)) {
+            continue;
+        }
+        char32_t last = codePoint;
+        while (last + 1 < codePointCount && contains(last + 1)) {
+            ++last;
+        }
+        char range[24];
+        std::snprintf(range, sizeof range, "%s%X-%X", text.empty() ? "" : " ",
+                      static_cast<unsigned>(codePoint), static_cast<unsigned>(last));
+        text += range;
+        codePoint = last;
+    }
+    return text;
 }

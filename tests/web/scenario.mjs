@@ -8,8 +8,10 @@ const signatures = {
   'dismiss': [], 'wait': ['number'], 'state': [], 'echo': ['text'],
   'compose': ['text'], 'commit': [],
   // Only in the browser: a tap on the page outside the game, a tap on the game's canvas, the
-  // keyboard's own hide button, and a transcript line for each focus of a hidden input.
-  'tap-outside': [], 'tap-game': [], 'keyboard-hide-button': [], 'trace-focus': [],
+  // keyboard's own hide button, a word deletion (ctrl+backspace), the focused hidden input as a
+  // transcript line, and a transcript line for each focus of a hidden input.
+  'tap-outside': [], 'tap-game': [], 'keyboard-hide-button': [], 'word-delete': [], 'field': [],
+  'trace-focus': [],
   'view': [], 'hw-keyboard': ['word'], 'screen-scale': ['number'], 'idiom': ['word'],
   'keyboard-height': ['number'], 'keyboard-delay': ['number'], 'accessory': ['number'],
 };

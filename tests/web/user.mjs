@@ -95,6 +95,9 @@ export class User {
       case 'state':
         await this.page.evaluate('harness.state()');
         return;
+      case 'field':
+        await this.page.evaluate('harness.field()');
+        return;
       case 'trace-focus':
         await this.page.evaluate('harness.traceFocus()');
         return;
@@ -125,6 +128,9 @@ export class User {
         return;
       case 'delete':
         await this.key('Backspace', 'Backspace', 8);
+        return;
+      case 'word-delete':
+        await this.key('Backspace', 'Backspace', 8, {modifiers: 2});
         return;
       case 'select':
         await this.select(args[0], args[1]);

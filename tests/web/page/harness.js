@@ -184,6 +184,21 @@ window.harness = {
     }
   },
 
+  // The hidden input that has the focus as a transcript line: its kind, text, selection and the
+  // attributes that carry the traits.
+  field() {
+    const active = document.activeElement;
+    if (!active || !active.hasAttribute('data-nkb-input')) {
+      write('field none');
+      return;
+    }
+    const attribute = (name) => ' ' + name + '=' + active.getAttribute(name);
+    write('field ' + active.getAttribute('data-nkb-input') + ' ' + quote(masked(active.value)) +
+          ' ' + active.selectionStart + ' ' + active.selectionEnd + ' type=' + active.type +
+          attribute('inputmode') + attribute('enterkeyhint') + attribute('autocomplete') +
+          attribute('autocapitalize'));
+  },
+
   // The hidden input that has the focus: its kind, text and selection.
   focused() {
     const active = document.activeElement;
