@@ -129,6 +129,7 @@ void TextInput::setMarkedText(const std::u16string& markedText, Range selectedRa
     selectionEnd_ = start + static_cast<int64_t>(last);
     undoManager_.registerAction();
     notifyTextObservers();
+    inputBinding::changed(*this);
     didChange();
 }
 

@@ -211,6 +211,34 @@ EMSCRIPTEN_KEEPALIVE void nkbWebSelect(TextInput* input, int32_t start, int32_t 
     userAction(input, start, end, [](TextInput&) {});
 }
 
+// The input method's composition: the marked text with the selection inside it.
+EMSCRIPTEN_KEEPALIVE void nkbWebSetMarkedText(TextInput* input, const char16_t* text,
+                                              int32_t length, int32_t selectionStart,
+                                              int32_t selectionLength) {
+    const auto target = find(input);
+    if (!target || !target->isFirstResponder()) {
+        return;
+    }
+    target->setMarkedText(textOf(text, length),
+                          Range{static_cast<uint64_t>(std::max(selectionStart, 0)),
+                                static_cast<uint64_t>(std::max(selectionLength, 0))});
+    if (liveInputs().count(input) != 0) {
+        write(*target);
+    }
+}
+
+// The input method committed the marked text as it stands.
+EMSCRIPTEN_KEEPALIVE void nkbWebUnmarkText(TextInput* input) {
+    const auto target = find(input);
+    if (!target) {
+        return;
+    }
+    target->unmarkText();
+    if (liveInputs().count(input) != 0) {
+        write(*target);
+    }
+}
+
 EMSCRIPTEN_KEEPALIVE void nkbWebUserBlur(TextInput* input) {
     if (const auto target = find(input)) {
         target->resignFirstResponder();

@@ -12,8 +12,11 @@ mergeInto(LibraryManager.library, {
     // True while the platform itself moves the focus: the focus and blur events that follow are
     // its own, not the user's.
     moving: false,
-    // True while an input method composes in the focused element.
+    // True while an input method composes in the focused element; where its letters start, and
+    // the letters the model has marked (null before the first).
     composing: false,
+    compositionStart: 0,
+    marked: null,
     // The focus waiting for the next tap, when a show came outside a user gesture.
     pendingGesture: null,
 
@@ -134,16 +137,34 @@ mergeInto(LibraryManager.library, {
         }
       });
       element.addEventListener('input', (event) => {
-        if (!event.isComposing && !NKBDom.composing) {
+        if (NKBDom.composing) {
+          // The browser shows the composition in the element; the model marks the same letters.
+          if (event.inputType === 'insertCompositionText' && event.data !== NKBDom.marked) {
+            NKBDom.mark(input, element, event.data ?? '');
+          }
+        } else if (!event.isComposing) {
           NKBDom.takeDifference(input, element);
         }
       });
       element.addEventListener('compositionstart', () => {
+        // The composition replaces the selection the element has now.
+        NKBDom.takeSelection(input, element);
         NKBDom.composing = true;
+        NKBDom.compositionStart = Math.min(...NKBDom.selection(element));
+        NKBDom.marked = null;
       });
-      element.addEventListener('compositionend', () => {
+      element.addEventListener('compositionend', (event) => {
+        const committed = event.data ?? '';
+        if (NKBDom.marked !== committed) {
+          NKBDom.mark(input, element, committed);
+        }
         NKBDom.composing = false;
-        NKBDom.takeDifference(input, element);
+        NKBDom.marked = null;
+        _nkbWebUnmarkText(input);
+        if (element.value !== element.nkbText) {
+          // What the browser did beyond the composition.
+          NKBDom.takeDifference(input, element);
+        }
       });
       element.addEventListener('focus', () => {
         if (!NKBDom.moving && NKBDom.focused !== input) {
@@ -160,6 +181,15 @@ mergeInto(LibraryManager.library, {
         NKBDom.composing = false;
         _nkbWebUserBlur(input);
       });
+    },
+
+    // The composition's letters as the model's marked text, the element's selection inside them.
+    mark: function (input, element, text) {
+      NKBDom.marked = text;
+      const [start, end] = NKBDom.selection(element);
+      const inside = Math.max(0, Math.min(text.length, start - NKBDom.compositionStart));
+      NKBDom.withText(text, (pointer, length) =>
+        _nkbWebSetMarkedText(input, pointer, length, inside, Math.max(0, end - start)));
     },
 
     // The edit the browser made on its own, as one replacement of the model's text.

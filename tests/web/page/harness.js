@@ -93,6 +93,7 @@ function makeCallbacks() {
     nkb.addFunction((key) => write('onKeyboardDelete ' + key), 'vi'),
     nkb.addFunction((height) => write('onKeyboardHeightChanged ' + height), 'vj'),
     nkb.addFunction((attached) => write('onHardwareKeyboardChanged ' + attached), 'vi'),
+    nkb.addFunction((start, end) => write('onComposition ' + start + ' ' + end), 'vii'),
   ];
 }
 
@@ -149,7 +150,8 @@ window.harness = {
   engine(command, args) {
     switch (command) {
       case 'init':
-        nkb._NKBInitialize(...callbacks);
+        nkb._NKBInitialize(...callbacks.slice(0, 9));
+        nkb._NKBSetCompositionCallback(callbacks[9]);
         break;
       case 'enable-updates':
         nkb._NKBEnableUpdates();
