@@ -4,15 +4,11 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/MainQueueTime.h"
+
 namespace platform {
 
 namespace {
-
-constexpr int64_t endOfTime = std::numeric_limits<int64_t>::max();
-
-int64_t saturatingAdd(int64_t time, int64_t delay) {
-    return time > endOfTime - delay ? endOfTime : time + delay;
-}
 
 int64_t monotonicNow() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -48,30 +44,6 @@ int64_t MainQueue::clockNow() const {
     return clock_ == ClockKind::Virtual ? virtualNow_ : monotonicNow();
 }
 
-int64_t MainQueue::now() const {
-    const std::lock_guard lock(mutex_);
-    return clockNow();
-}
-
-double MainQueue::uptime() const {
-    return static_cast<double>(now()) / 1e9;
-}
-
-void MainQueue::runFor(double seconds) {
-    const double nanoseconds = std::round(seconds * 1e9);
-    int64_t delay = 0;
-    if (nanoseconds >= static_cast<double>(endOfTime)) {
-        delay = endOfTime;
-    } else if (nanoseconds > 0) {
-        delay = static_cast<int64_t>(nanoseconds);
-    }
-    runUntil(saturatingAdd(now(), delay));
-}
-
-void MainQueue::runUntil(int64_t time) {
-    serve(time, false);
-}
-
 void MainQueue::run() {
     serve(endOfTime, true);
 }
@@ -82,15 +54,6 @@ void MainQueue::stop() {
         stopRequested_ = true;
     }
     wake_.notify_all();
-}
-
-bool MainQueue::isMainThread() const {
-    return mainThread_.load() == std::this_thread::get_id();
-}
-
-size_t MainQueue::pendingCount() const {
-    const std::lock_guard lock(mutex_);
-    return tasks_.size();
 }
 
 void MainQueue::serve(int64_t limit, bool untilStopped) {
@@ -126,18 +89,6 @@ void MainQueue::serve(int64_t limit, bool untilStopped) {
             wake_.wait_until(lock, monotonicTimePoint(std::min(nextDue, limit)));
         }
     }
-}
-
-void MainQueue::runFront(std::unique_lock<std::mutex>& lock) {
-    auto node = tasks_.extract(tasks_.begin());
-    if (clock_ == ClockKind::Virtual) {
-        virtualNow_ = std::max(virtualNow_, node.key().first);
-    }
-    lock.unlock();
-    node.mapped()();
-    // The task is destroyed before the lock is taken again: its captures may post.
-    node = {};
-    lock.lock();
 }
 
 }  // namespace platform

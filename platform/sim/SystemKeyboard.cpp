@@ -7,18 +7,6 @@
 
 namespace platform {
 
-SystemKeyboard::SystemKeyboard(Application& application) : application_(application) {}
-
-Rect SystemKeyboard::shownFrame() const {
-    const Rect screen = application_.screen().bounds();
-    return {0, screen.height - height_, screen.width, height_};
-}
-
-Rect SystemKeyboard::hiddenFrame() const {
-    const Rect screen = application_.screen().bounds();
-    return {0, screen.height, screen.width, height_};
-}
-
 int64_t SystemKeyboard::delayNanoseconds() const {
     const double nanoseconds = std::round(animationDelay_ * 1e9);
     // Below 0 and NaN count as 0; MainQueue holds a far due time at the clock's end.
@@ -26,10 +14,6 @@ int64_t SystemKeyboard::delayNanoseconds() const {
         return 0;
     }
     return nanoseconds >= 9.2e18 ? INT64_MAX : static_cast<int64_t>(nanoseconds);
-}
-
-void SystemKeyboard::post(std::string_view name, const Rect& frame) {
-    application_.notificationCenter().post(Notification{std::string(name), frame});
 }
 
 void SystemKeyboard::inputTookFocus() {

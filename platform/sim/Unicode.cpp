@@ -7,6 +7,8 @@
 
 #include <limits>
 
+#include "platform/UnicodeConversions.h"
+
 namespace platform::unicode {
 
 namespace {
@@ -36,7 +38,7 @@ std::optional<Output> convertMeasured(size_t inputLength, Convert&& convert) {
     return output;
 }
 
-std::optional<std::string> utf8(std::u16string_view text, bool replacing) {
+std::optional<std::string> conversionToUtf8(std::u16string_view text, bool replacing) {
     const auto units = static_cast<int32_t>(text.size());
     return convertMeasured<std::string>(
         text.size(), [&](char* destination, int32_t capacity, int32_t* length, UErrorCode* status) {
@@ -49,7 +51,7 @@ std::optional<std::string> utf8(std::u16string_view text, bool replacing) {
         });
 }
 
-std::optional<std::u16string> utf16(std::string_view text, bool replacing) {
+std::optional<std::u16string> conversionToUtf16(std::string_view text, bool replacing) {
     const auto bytes = static_cast<int32_t>(text.size());
     return convertMeasured<std::u16string>(text.size(), [&](char16_t* destination, int32_t capacity,
                                                             int32_t* length, UErrorCode* status) {
@@ -92,20 +94,12 @@ bool isWhiteSpace(char32_t codePoint) {
     return u_isUWhiteSpace(static_cast<UChar32>(codePoint)) != 0;
 }
 
-std::optional<std::string> toUtf8(std::u16string_view text) {
-    return utf8(text, false);
+std::optional<std::string> conversions::toUtf8(std::u16string_view text, bool replacing) {
+    return conversionToUtf8(text, replacing);
 }
 
-std::string toUtf8Replacing(std::u16string_view text) {
-    return utf8(text, true).value_or(std::string());
-}
-
-std::optional<std::u16string> toUtf16(std::string_view text) {
-    return utf16(text, false);
-}
-
-std::u16string toUtf16Replacing(std::string_view text) {
-    return utf16(text, true).value_or(std::u16string());
+std::optional<std::u16string> conversions::toUtf16(std::string_view utf8, bool replacing) {
+    return conversionToUtf16(utf8, replacing);
 }
 
 }  // namespace platform::unicode

@@ -9,17 +9,13 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+#include "platform/MainQueueTime.h"
 
-constexpr int64_t endOfTime = std::numeric_limits<int64_t>::max();
+namespace {
 
 // Browser timers count whole milliseconds: a task due within one of now is due now, so that a
 // timer that fires a fraction early does not wait a whole round for the task it was armed for.
 constexpr int64_t timerSlack = 1'000'000;
-
-int64_t saturatingAdd(int64_t time, int64_t delay) {
-    return time > endOfTime - delay ? endOfTime : time + delay;
-}
 
 }  // namespace
 
@@ -64,30 +60,6 @@ int64_t MainQueue::clockNow() const {
     return static_cast<int64_t>(std::llround(nkb_queue_now_milliseconds() * 1e6));
 }
 
-int64_t MainQueue::now() const {
-    const std::lock_guard lock(mutex_);
-    return clockNow();
-}
-
-double MainQueue::uptime() const {
-    return static_cast<double>(now()) / 1e9;
-}
-
-void MainQueue::runFor(double seconds) {
-    const double nanoseconds = std::round(seconds * 1e9);
-    int64_t delay = 0;
-    if (nanoseconds >= static_cast<double>(endOfTime)) {
-        delay = endOfTime;
-    } else if (nanoseconds > 0) {
-        delay = static_cast<int64_t>(nanoseconds);
-    }
-    runUntil(saturatingAdd(now(), delay));
-}
-
-void MainQueue::runUntil(int64_t time) {
-    serve(time, false);
-}
-
 void MainQueue::run() {
     // The browser's event loop runs the queue: serving starts, and the call returns at once.
     const std::lock_guard lock(mutex_);
@@ -98,15 +70,6 @@ void MainQueue::stop() {
     const std::lock_guard lock(mutex_);
     stopRequested_ = true;
     nkb_queue_disarm(this);
-}
-
-bool MainQueue::isMainThread() const {
-    return mainThread_.load() == std::this_thread::get_id();
-}
-
-size_t MainQueue::pendingCount() const {
-    const std::lock_guard lock(mutex_);
-    return tasks_.size();
 }
 
 void MainQueue::serve(int64_t limit, bool /*untilStopped*/) {
@@ -133,18 +96,6 @@ void MainQueue::arm(std::unique_lock<std::mutex>& /*lock*/) {
     }
     const int64_t wait = tasks_.begin()->first.first - clockNow();
     nkb_queue_arm(this, wait > 0 ? static_cast<double>(wait) / 1e6 : 0.0);
-}
-
-void MainQueue::runFront(std::unique_lock<std::mutex>& lock) {
-    auto node = tasks_.extract(tasks_.begin());
-    if (clock_ == ClockKind::Virtual) {
-        virtualNow_ = std::max(virtualNow_, node.key().first);
-    }
-    lock.unlock();
-    node.mapped()();
-    // The task is destroyed before the lock is taken again: its captures may post.
-    node = {};
-    lock.lock();
 }
 
 }  // namespace platform

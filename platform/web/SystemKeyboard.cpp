@@ -8,26 +8,6 @@
 
 namespace platform {
 
-SystemKeyboard::SystemKeyboard(Application& application) : application_(application) {}
-
-Rect SystemKeyboard::shownFrame() const {
-    const Rect screen = application_.screen().bounds();
-    return {0, screen.height - height_, screen.width, height_};
-}
-
-Rect SystemKeyboard::hiddenFrame() const {
-    const Rect screen = application_.screen().bounds();
-    return {0, screen.height, screen.width, height_};
-}
-
-int64_t SystemKeyboard::delayNanoseconds() const {
-    return 0;
-}
-
-void SystemKeyboard::post(std::string_view name, const Rect& frame) {
-    application_.notificationCenter().post(Notification{std::string(name), frame});
-}
-
 void SystemKeyboard::inputTookFocus() {
     if (application_.hardwareKeyboard().isAttached()) {
         return;

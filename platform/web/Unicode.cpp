@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "UnicodeTables.h"
+#include "platform/UnicodeConversions.h"
 
 // The browser's conversions (library_nkb_platform.js). Each answers a malloc'd buffer and writes
 // its length in units through `length`; null when a strict conversion meets ill-formed input.
@@ -30,14 +31,14 @@ std::optional<Output> take(void* buffer, int length) {
     return output;
 }
 
-std::optional<std::string> utf8(std::u16string_view text, bool replacing) {
+std::optional<std::string> conversionToUtf8(std::u16string_view text, bool replacing) {
     int length = 0;
     return take<std::string>(
         nkb_utf8_from_utf16(text.data(), static_cast<int>(text.size()), replacing ? 1 : 0, &length),
         length);
 }
 
-std::optional<std::u16string> utf16(std::string_view text, bool replacing) {
+std::optional<std::u16string> conversionToUtf16(std::string_view text, bool replacing) {
     int length = 0;
     return take<std::u16string>(
         nkb_utf16_from_utf8(text.data(), static_cast<int>(text.size()), replacing ? 1 : 0, &length),
@@ -58,20 +59,12 @@ bool isWhiteSpace(char32_t codePoint) {
     return range != end && range->first <= codePoint;
 }
 
-std::optional<std::string> toUtf8(std::u16string_view text) {
-    return utf8(text, false);
+std::optional<std::string> conversions::toUtf8(std::u16string_view text, bool replacing) {
+    return conversionToUtf8(text, replacing);
 }
 
-std::string toUtf8Replacing(std::u16string_view text) {
-    return utf8(text, true).value_or(std::string());
-}
-
-std::optional<std::u16string> toUtf16(std::string_view text) {
-    return utf16(text, false);
-}
-
-std::u16string toUtf16Replacing(std::string_view text) {
-    return utf16(text, true).value_or(std::u16string());
+std::optional<std::u16string> conversions::toUtf16(std::string_view utf8, bool replacing) {
+    return conversionToUtf16(utf8, replacing);
 }
 
 }  // namespace platform::unicode
