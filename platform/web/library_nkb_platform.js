@@ -254,6 +254,16 @@ mergeInto(LibraryManager.library, {
       document.addEventListener('touchend', refocus, true);
     },
 
+    // The user's own selections (arrow keys, a long press) reach the model as they happen.
+    startSelection: function () {
+      document.addEventListener('selectionchange', () => {
+        const element = NKBDom.element(NKBDom.focused);
+        if (element && document.activeElement === element && !NKBDom.composing) {
+          NKBDom.takeSelection(NKBDom.focused, element);
+        }
+      }, true);
+    },
+
     startKeyboard: function () {
       const report = (x, y, width, height) => _nkbWebKeyboardGeometry(x, y, width, height);
       if ('virtualKeyboard' in navigator) {
@@ -351,6 +361,7 @@ mergeInto(LibraryManager.library, {
 
   nkb_dom_start__deps: ['$NKBDom'],
   nkb_dom_start: function () {
+    NKBDom.startSelection();
     NKBDom.startKeyboard();
   },
 

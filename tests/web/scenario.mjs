@@ -16,8 +16,8 @@ const signatures = {
   'keyboard-height': ['number'], 'keyboard-delay': ['number'], 'accessory': ['number'],
 };
 
-// What a browser cannot play: the simulated device's settings and the platform's own values.
-const unplayable = new Set(['view', 'hw-keyboard', 'screen-scale', 'idiom', 'keyboard-height',
+// What a browser cannot play: the simulated device's settings.
+const unplayable = new Set(['hw-keyboard', 'screen-scale', 'idiom', 'keyboard-height',
                             'keyboard-delay', 'accessory']);
 
 function readText(rest) {

@@ -95,6 +95,9 @@ export class User {
       case 'state':
         await this.page.evaluate('harness.state()');
         return;
+      case 'view':
+        await this.page.evaluate('harness.view()');
+        return;
       case 'field':
         await this.page.evaluate('harness.field()');
         return;

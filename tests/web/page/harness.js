@@ -65,10 +65,18 @@ function withCString(text, call) {
   }
 }
 
-// The field on screen is secure while the focused hidden input is a password input.
+// The platform's state of the hidden input that serves the engine's field, or null.
+function currentView() {
+  const pointer = nkb._nkbWebInspectCurrentView();
+  const view = JSON.parse(nkb.UTF8ToString(pointer));
+  nkb._NKBFree(pointer);
+  return view;
+}
+
+// Text of a secure field is written as one '*' per UTF-16 unit, as the native runner does.
 function masked(text) {
-  const active = document.activeElement;
-  return active && active.type === 'password' ? '*'.repeat(text.length) : text;
+  const view = currentView();
+  return view && view.secure ? '*'.repeat(text.length) : text;
 }
 
 const decoder = new TextDecoder();
@@ -124,6 +132,19 @@ window.harness = {
 
   echo(text) {
     write('echo ' + quote(text));
+  },
+
+  view() {
+    const view = currentView();
+    if (!view) {
+      write('view none');
+      return;
+    }
+    write('view ' + view.name + ' ' + quote(masked(view.text)) + ' ' + view.start + ' ' + view.end +
+          ' focus=' + view.focus + ' keyboardType=' + view.keyboardType + ' autocorrection=' +
+          view.autocorrection + ' autocapitalization=' + view.autocapitalization +
+          ' returnKeyType=' + view.returnKeyType + ' secure=' + view.secure + ' shortcuts=' +
+          view.shortcuts);
   },
 
   state() {
