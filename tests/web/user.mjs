@@ -30,10 +30,11 @@ export class User {
     return this.page.evaluate('harness.focused()');
   }
 
-  async key(key, code, keyCode, {text, modifiers = 0} = {}) {
+  async key(key, code, keyCode, {text, modifiers = 0, commands = []} = {}) {
     const base = {key, code, windowsVirtualKeyCode: keyCode, modifiers};
     await this.page.send('Input.dispatchKeyEvent',
-                         {...base, type: text === undefined ? 'rawKeyDown' : 'keyDown', text});
+                         {...base, type: text === undefined ? 'rawKeyDown' : 'keyDown', text,
+                          commands});
     await this.page.send('Input.dispatchKeyEvent', {...base, type: 'keyUp'});
   }
 
@@ -124,6 +125,8 @@ export class User {
         }
         return;
       case 'paste':
+        // One insertion of the whole text. (A paste through the clipboard would wait on the
+        // asynchronous clipboard, which a paused virtual clock never lets settle.)
         await this.page.send('Input.insertText', {text: args[0]});
         return;
       case 'return':
