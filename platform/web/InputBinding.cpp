@@ -17,7 +17,7 @@ extern "C" {
 void nkb_dom_focus(void* input, int multiline);
 void nkb_dom_blur(void* input);
 void nkb_dom_write(void* input, int multiline, const char16_t* text, int32_t length, int32_t start,
-                   int32_t end);
+                   int32_t end, int marked);
 void nkb_dom_traits(void* input, int multiline, const char* inputMode, const char* autocapitalize,
                     int autocorrect, const char* enterKeyHint, int secure,
                     const char* autocomplete);
@@ -112,7 +112,8 @@ void write(const TextInput& input) {
     const TextRange selection = input.selectedTextRange();
     nkb_dom_write(const_cast<TextInput*>(&input), multiline(input), input.text().data(),
                   toInt32(static_cast<int64_t>(input.text().size())),
-                  toInt32(selection.start.offset), toInt32(selection.end.offset));
+                  toInt32(selection.start.offset), toInt32(selection.end.offset),
+                  input.markedTextRange() ? 1 : 0);
 }
 
 // The input the page names, kept alive for the call; null when it has gone.

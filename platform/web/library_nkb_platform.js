@@ -77,7 +77,16 @@ mergeInto(LibraryManager.library, {
 
     listen: function (input, element) {
       element.addEventListener('keydown', (event) => {
-        if (event.isComposing || NKBDom.composing) {
+        // The input method's own keys (they confirm or edit its composition) are its business.
+        if (event.keyCode === 229 || event.key === 'Process') {
+          return;
+        }
+        if (NKBDom.composing && (event.key === 'Enter' || event.key === 'Backspace')) {
+          // The return or delete key while letters are marked: as on a device, the marked
+          // letters are committed first.
+          NKBDom.endComposition();
+          _nkbWebUnmarkText(input);
+        } else if (event.isComposing || NKBDom.composing) {
           return;
         }
         const plain = !event.altKey && !event.ctrlKey && !event.metaKey;
@@ -139,7 +148,8 @@ mergeInto(LibraryManager.library, {
       element.addEventListener('input', (event) => {
         if (NKBDom.composing) {
           // The browser shows the composition in the element; the model marks the same letters.
-          if (event.inputType === 'insertCompositionText' && event.data !== NKBDom.marked) {
+          if (event.inputType === 'insertCompositionText' && typeof event.data === 'string' &&
+              event.data !== NKBDom.marked) {
             NKBDom.mark(input, element, event.data ?? '');
           }
         } else if (!event.isComposing) {
@@ -154,6 +164,10 @@ mergeInto(LibraryManager.library, {
         NKBDom.marked = null;
       });
       element.addEventListener('compositionend', (event) => {
+        if (!NKBDom.composing) {
+          // The model ended it first (a program's text, the return key).
+          return;
+        }
         const committed = event.data ?? '';
         if (NKBDom.marked !== committed) {
           NKBDom.mark(input, element, committed);
@@ -181,6 +195,12 @@ mergeInto(LibraryManager.library, {
         NKBDom.composing = false;
         _nkbWebUserBlur(input);
       });
+    },
+
+    // The model no longer follows the browser's composition: the next write ends it.
+    endComposition: function () {
+      NKBDom.composing = false;
+      NKBDom.marked = null;
     },
 
     // The composition's letters as the model's marked text, the element's selection inside them.
@@ -307,15 +327,20 @@ mergeInto(LibraryManager.library, {
   },
 
   nkb_dom_write__deps: ['$NKBDom'],
-  nkb_dom_write: function (input, multiline, pointer, length, start, end) {
+  nkb_dom_write: function (input, multiline, pointer, length, start, end, marked) {
     const element = NKBDom.create(input, multiline);
     const text = NKBDom.text(pointer, length);
     element.nkbText = text;
     element.nkbStart = start;
     element.nkbEnd = end;
     if (NKBDom.composing && NKBDom.focused === input) {
-      // Writing now would end the input method's composition; its end writes the result.
-      return;
+      if (marked) {
+        // Writing now would end the input method's composition; its end writes the result.
+        return;
+      }
+      // The model committed the marked letters itself (a program's text): the browser's
+      // composition ends with this write.
+      NKBDom.endComposition();
     }
     if (element.value !== text) {
       element.value = text;

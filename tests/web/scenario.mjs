@@ -6,7 +6,7 @@ const signatures = {
   'show': ['text', 'int', 'int', 'config'], 'update': ['text', 'int', 'int'],
   'type': ['text'], 'paste': ['text'], 'return': [], 'delete': [], 'select': ['int', 'int'],
   'dismiss': [], 'wait': ['number'], 'state': [], 'echo': ['text'],
-  'compose': ['text'], 'commit': [],
+  'compose': ['text'], 'commit': [], 'composition-callback': ['word'],
   // Only in the browser: a tap on the page outside the game, a tap on the game's canvas, the
   // keyboard's own hide button, a word deletion (ctrl+backspace), the focused hidden input as a
   // transcript line, and a transcript line for each focus of a hidden input.

@@ -90,6 +90,9 @@ export class User {
       case 'wait':
         await this.keyboard.advance(Math.round(args[0] * 1000));
         return;
+      case 'composition-callback':
+        await this.page.evaluate(`harness.compositionCallback(${args[0] === 'on'})`);
+        return;
       case 'echo':
         await this.page.evaluate(`harness.echo(${JSON.stringify(args[0])})`);
         return;

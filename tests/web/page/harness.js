@@ -130,6 +130,10 @@ window.harness = {
     return transcript.slice();
   },
 
+  compositionCallback(on) {
+    nkb._NKBSetCompositionCallback(on ? callbacks[9] : 0);
+  },
+
   echo(text) {
     write('echo ' + quote(text));
   },
