@@ -44,9 +44,12 @@ void DemoEngine::applicationDidFinishLaunching(platform::Application& applicatio
             exitStatus_ = scenario::ScenarioMalformed;
             break;
         case EngineOptions::Mode::Scenario: {
+            // A line at a time, so that a run that is stopped has written all it played.
             scenario::ScenarioRunner runner(
-                application, [this](const std::string& line) { out_ << line << '\n'; },
-                {.revealSecure = options.revealSecure});
+                application,
+                [this](const std::string& line) { out_ << line << '\n'
+                                                       << std::flush; },
+                {.revealSecure = options.revealSecure, .echoCommands = options.echo});
             exitStatus_ = runner.playFile(options.scenarioPath, errors_);
             out_ << std::flush;
             break;
@@ -54,7 +57,8 @@ void DemoEngine::applicationDidFinishLaunching(platform::Application& applicatio
         case EngineOptions::Mode::Interactive:
             session_ = std::make_unique<InteractiveSession>(
                 application, inputFd_, out_, errors_, ::isatty(inputFd_) == 1,
-                scenario::ScenarioOptions{.revealSecure = options.revealSecure});
+                scenario::ScenarioOptions{.revealSecure = options.revealSecure,
+                                          .echoCommands = options.echo});
             // The session ends the application.
             return;
     }
