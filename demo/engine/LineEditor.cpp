@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cwchar>
 #include <ostream>
-#include <system_error>
 
 namespace {
 
@@ -32,30 +31,14 @@ int columnsOf(std::string_view text) {
 }  // namespace
 
 LineEditor::LineEditor(int fd, std::string prompt, Deliver deliver)
-    : fd_(fd), prompt_(std::move(prompt)), deliver_(std::move(deliver)) {
-    if (::pipe(wake_) != 0) {
-        throw std::system_error(errno, std::generic_category(), "pipe");
-    }
-    try {
-        thread_ = std::thread([this] { read(); });
-    } catch (...) {
-        ::close(wake_[0]);
-        ::close(wake_[1]);
-        throw;
-    }
-}
+    : fd_(fd),
+      prompt_(std::move(prompt)),
+      deliver_(std::move(deliver)),
+      thread_([this] { read(); }) {}
 
 LineEditor::~LineEditor() {
-    signal(Wake::Stop);
+    wake_.signal(static_cast<char>(Wake::Stop));
     thread_.join();
-    ::close(wake_[0]);
-    ::close(wake_[1]);
-}
-
-void LineEditor::signal(Wake wake) {
-    const char byte = static_cast<char>(wake);
-    while (::write(wake_[1], &byte, 1) < 0 && errno == EINTR) {
-    }
 }
 
 void LineEditor::eraseLine() {
@@ -78,7 +61,7 @@ void LineEditor::write(std::ostream& stream, std::string_view text) {
     }
     stream << text << std::flush;
     if (lineShown) {
-        signal(Wake::Redraw);
+        wake_.signal(static_cast<char>(Wake::Redraw));
     }
 }
 
@@ -169,7 +152,7 @@ int LineEditor::readCharacter(editline* editor, wchar_t* character) {
         // Writers may write while this waits.
         self->lineShown_ = !partial;
         self->readerLock_->unlock();
-        pollfd descriptors[2] = {{self->fd_, POLLIN, 0}, {self->wake_[0], POLLIN, 0}};
+        pollfd descriptors[2] = {{self->fd_, POLLIN, 0}, {self->wake_.fd(), POLLIN, 0}};
         const int ready = ::poll(descriptors, 2, -1);
         self->readerLock_->lock();
         self->lineShown_ = false;
@@ -180,8 +163,7 @@ int LineEditor::readCharacter(editline* editor, wchar_t* character) {
             return 0;
         }
         if (descriptors[1].revents != 0) {
-            char wake = 0;
-            if (::read(self->wake_[0], &wake, 1) == 1 && wake == static_cast<char>(Wake::Redraw)) {
+            if (self->wake_.take() == static_cast<char>(Wake::Redraw)) {
                 el_set(editor, EL_REFRESH);
                 continue;
             }

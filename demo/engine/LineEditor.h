@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "demo/engine/LineReader.h"
+#include "demo/engine/WakePipe.h"
 
 struct editline;
 struct history;
@@ -26,7 +27,7 @@ class LineEditor {
     // Starts reading the terminal `fd` at once, showing `prompt`. The descriptor stays the
     // caller's. Called on the reader's thread with each line entered, then once with none at the
     // end of input (Ctrl-D on an empty line) or on a read error. Throws std::system_error when
-    // the thread or its pipes cannot be made.
+    // the thread or its wake-up pipe cannot be made.
     LineEditor(int fd, std::string prompt, Deliver deliver);
     LineEditor(const LineEditor&) = delete;
     LineEditor& operator=(const LineEditor&) = delete;
@@ -46,7 +47,6 @@ class LineEditor {
     // meanwhile. 1 with the character, 0 at the end of input or when stopped.
     static int readCharacter(editline* editor, wchar_t* character);
     static char* promptOf(editline* editor);
-    void signal(Wake wake);
     // Clears the prompt and the line being edited from the screen.
     void eraseLine();
 
@@ -67,7 +67,8 @@ class LineEditor {
     int rowsAboveCursor_ = 0;
     bool stopped_ = false;
 
-    // Writers and the destructor write a Wake to wake_[1].
-    int wake_[2] = {-1, -1};
+    // Writers and the destructor signal a Wake.
+    WakePipe wake_;
+    // Last: it starts reading once the rest is made.
     std::thread thread_;
 };

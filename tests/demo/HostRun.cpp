@@ -48,6 +48,26 @@ class TemporaryFolder {
     std::filesystem::path path_;
 };
 
+// NKB_HOST and the arguments, as posix_spawn takes them.
+class CommandLine {
+  public:
+    explicit CommandLine(const std::vector<std::string>& arguments) : strings_{NKB_HOST} {
+        strings_.insert(strings_.end(), arguments.begin(), arguments.end());
+        for (std::string& string : strings_) {
+            argv_.push_back(string.data());
+        }
+        argv_.push_back(nullptr);
+    }
+    CommandLine(const CommandLine&) = delete;
+    CommandLine& operator=(const CommandLine&) = delete;
+
+    char* const* argv() const { return argv_.data(); }
+
+  private:
+    std::vector<std::string> strings_;
+    std::vector<char*> argv_;
+};
+
 }  // namespace
 
 HostRun runHost(const std::vector<std::string>& arguments, const std::string& input) {
@@ -57,13 +77,7 @@ HostRun runHost(const std::vector<std::string>& arguments, const std::string& in
     const std::string errorPath = (folder / "stderr").string();
     std::ofstream(inputPath, std::ios::binary) << input;
 
-    std::vector<std::string> strings{NKB_HOST};
-    strings.insert(strings.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& string : strings) {
-        argv.push_back(string.data());
-    }
-    argv.push_back(nullptr);
+    CommandLine commandLine(arguments);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -73,7 +87,8 @@ HostRun runHost(const std::vector<std::string>& arguments, const std::string& in
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorPath.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, NKB_HOST, &actions, nullptr, argv.data(), environ);
+    const int spawned =
+        posix_spawn(&child, NKB_HOST, &actions, nullptr, commandLine.argv(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         throw std::runtime_error(std::string("cannot start ") + NKB_HOST);
@@ -86,13 +101,7 @@ HostRun runHost(const std::vector<std::string>& arguments, const std::string& in
 }
 
 RunningHost::RunningHost(const std::vector<std::string>& arguments) {
-    std::vector<std::string> strings{NKB_HOST};
-    strings.insert(strings.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& string : strings) {
-        argv.push_back(string.data());
-    }
-    argv.push_back(nullptr);
+    CommandLine commandLine(arguments);
 
     int input[2];
     int output[2];
@@ -103,7 +112,8 @@ RunningHost::RunningHost(const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    const int spawned = posix_spawn(&pid_, NKB_HOST, &actions, nullptr, argv.data(), environ);
+    const int spawned =
+        posix_spawn(&pid_, NKB_HOST, &actions, nullptr, commandLine.argv(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(input[0]);
     ::close(output[1]);
