@@ -17,9 +17,11 @@
  *
  * Strings
  *   - Strings handed in are NUL-terminated UTF-8, borrowed for the duration of the call; the
- *     bridge copies what it keeps. A null pointer counts as the empty string. Text that is not
- *     valid UTF-8 is absent: a show request then leaves the text and selection that the keyboard's
- *     input already holds, and a text push is dropped, so bad bytes never wipe a field.
+ *     bridge copies what it keeps. A null pointer counts as the empty string. A show request starts
+ *     a field: text in it that is not valid UTF-8 is decoded leniently (each ill-formed sequence
+ *     becomes U+FFFD) and put into the input as for any show, never the text the input held
+ *     before. A text push speaks of the field already shown: one that is not valid UTF-8 is
+ *     dropped, so bad bytes never wipe a field.
  *   - The text handed to NKBTextEditUpdateCallback is a fresh malloc'd buffer that belongs to the
  *     engine from the moment of the call: release it with free() or NKBFree(), or keep it.
  *
