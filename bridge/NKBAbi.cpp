@@ -106,6 +106,11 @@ void NKBDisableHardwareKeyboardUpdates(void) {
         [](NKBNativeKeyboard& controller) { controller.disableHardwareKeyboardUpdates(); });
 }
 
+void NKBSetCompositionCallback(NKBCompositionCallback callback) {
+    withController(
+        [callback](NKBNativeKeyboard& controller) { controller.setCompositionCallback(callback); });
+}
+
 void NKBFree(void* buffer) {
     std::free(buffer);
 }

@@ -53,8 +53,11 @@
 extern "C" {
 #endif
 
-/* The version of this interface. Version 1 is the set of functions below. */
-#define NKB_ABI_VERSION 1
+/*
+ * The version of this interface. Version 1: everything below but NKBSetCompositionCallback.
+ * Version 2 adds NKBCompositionCallback and NKBSetCompositionCallback.
+ */
+#define NKB_ABI_VERSION 2
 
 /* Keyboard configuration values written into the JSON of NKBShowKeyboard. */
 enum {
@@ -95,6 +98,16 @@ typedef void (*NKBSpecialKeyCallback)(int32_t key);
 typedef void (*NKBKeyboardHeightChangedCallback)(uint64_t heightPixels);
 /* A hardware keyboard was attached (1) or detached (0). */
 typedef void (*NKBHardwareKeyboardChangedCallback)(int32_t connected);
+/*
+ * Marked text (version 2). Players who write Japanese, Chinese or Korean type through an input
+ * method: the letters they type stay marked (uncommitted) until they pick a candidate. The bridge
+ * reports marked letters as they are, unvalidated, and validates the text once they are
+ * committed. While text is marked, this callback gets the marked range [start, end) in UTF-16
+ * units right before each NKBTextEditUpdateCallback; the engine draws those letters underlined.
+ * When the composition ends (the letters are committed or removed) it gets -1, -1 once, right
+ * before the text report that follows; the engine then draws the text plainly again.
+ */
+typedef void (*NKBCompositionCallback)(int32_t start, int32_t end);
 
 /*
  * Creates the bridge with the engine's callbacks. Main thread. A null callback is never called.
@@ -144,6 +157,13 @@ NKB_EXPORT void NKBEnableHardwareKeyboardUpdates(void);
 
 /* Stops the polling after one last check. Main thread. */
 NKB_EXPORT void NKBDisableHardwareKeyboardUpdates(void);
+
+/*
+ * Sets the composition callback (version 2), or removes it with null. Main thread. Without one
+ * the engine sees the same text reports, only not where the marked letters lie. A new
+ * NKBInitialize starts without one.
+ */
+NKB_EXPORT void NKBSetCompositionCallback(NKBCompositionCallback callback);
 
 /* Frees a text buffer that the bridge handed over. Null is allowed. Any thread. */
 NKB_EXPORT void NKBFree(void* buffer);
