@@ -54,13 +54,17 @@ void DemoEngine::applicationDidFinishLaunching(platform::Application& applicatio
             out_ << std::flush;
             break;
         }
-        case EngineOptions::Mode::Interactive:
+        case EngineOptions::Mode::Interactive: {
+            // Line editing draws on standard output: a transcript sent to a file or a pipe gets
+            // no prompt and no terminal codes.
+            const bool terminal = ::isatty(inputFd_) == 1 && ::isatty(STDOUT_FILENO) == 1;
             session_ = std::make_unique<InteractiveSession>(
-                application, inputFd_, out_, errors_, ::isatty(inputFd_) == 1,
+                application, inputFd_, out_, errors_, terminal,
                 scenario::ScenarioOptions{.revealSecure = options.revealSecure,
                                           .echoCommands = options.echo});
             // The session ends the application.
             return;
+        }
     }
     application.mainQueue().stop();
 }
