@@ -62,8 +62,8 @@ enum class ArgumentKind {
 };
 
 // The longest wait a scenario may ask for. Playing virtual time costs real time (the bridge's
-// update runs every 0.1 s of it, about 2 microseconds each on a loaded 2-core machine): this
-// much, more than a day, plays in about 2 s there, far from a minute.
+// update runs every 0.1 s of it): this much, more than a day, plays in about 2 s on a loaded
+// 2-core machine, 6 s with the address sanitizer, far from a minute.
 inline constexpr double maxWaitSeconds = 100000;
 
 // Who a command stands for.
