@@ -71,17 +71,21 @@ void LineEditor::read() {
     if (const locale_t locale = utf8Locale(); locale != nullptr) {
         uselocale(locale);
     }
-    // The library reads through a stream of its own, which it closes.
+    // The library reads through a stream of its own, closed when reading ends.
     const int copy = ::dup(fd_);
     input_ = copy >= 0 ? ::fdopen(copy, "r") : nullptr;
-    if (input_ == nullptr) {
-        if (copy >= 0) {
+    editor_ = input_ != nullptr ? el_init("nkb-host", input_, stdout, stderr) : nullptr;
+    if (editor_ == nullptr) {
+        if (input_ != nullptr) {
+            std::fclose(input_);
+        } else if (copy >= 0) {
             ::close(copy);
         }
+        readerLock_ = nullptr;
+        lock.unlock();
         deliver_(std::nullopt);
         return;
     }
-    editor_ = el_init("nkb-host", input_, stdout, stderr);
     history_ = history_init();
     HistEvent event;
     history(history_, &event, H_SETSIZE, historySize);
