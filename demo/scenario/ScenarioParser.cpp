@@ -1,6 +1,7 @@
 #include "demo/scenario/ScenarioParser.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -141,6 +142,9 @@ bool hasExponent(std::string_view word) {
 
 // Why `value` is out of the kind's range, or nothing when it is in it.
 std::optional<std::string> outOfRange(ArgumentKind kind, double value) {
+    if (!std::isfinite(value)) {
+        return "too many digits";
+    }
     if (kind == ArgumentKind::Scale) {
         return value > 0 ? std::nullopt : std::optional<std::string>("the scale must be above 0");
     }
