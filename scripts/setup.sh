@@ -3,7 +3,8 @@
 # present it changes nothing and prints one line. Fails loudly when an install fails.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ libicu-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev)
+packages=(cmake ninja-build g++ libicu-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+    libedit-dev)
 # The web build and its browser suite: Debian's emscripten (with its node and node-acorn) and
 # Debian's Chromium, driven over its DevTools pipe.
 packages+=(emscripten nodejs chromium)
