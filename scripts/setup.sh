@@ -4,7 +4,10 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ libicu-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-    mono-mcs mono-runtime)
+    libedit-dev mono-mcs mono-runtime)
+# The web build and its browser suite: Debian's emscripten (with its node and node-acorn) and
+# Debian's Chromium, driven over its DevTools pipe.
+packages+=(emscripten nodejs chromium)
 if [[ "${NKB_WITH_FUZZERS:-0}" == 1 ]]; then
     packages+=(clang-14 libclang-rt-14-dev)
 fi

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "demo/scenario/Utf8Codec.h"
 #include "platform/Application.h"
 #include "platform/TextInput.h"
 
@@ -15,8 +16,8 @@ std::vector<std::u16string> codePoints(const std::u16string& text) {
     std::vector<std::u16string> keys;
     for (size_t index = 0; index < text.size(); ++index) {
         const char16_t unit = text[index];
-        const bool pair = unit >= 0xD800 && unit <= 0xDBFF && index + 1 < text.size() &&
-                          text[index + 1] >= 0xDC00 && text[index + 1] <= 0xDFFF;
+        const bool pair = Utf8Codec::isHighSurrogate(unit) && index + 1 < text.size() &&
+                          Utf8Codec::isLowSurrogate(text[index + 1]);
         keys.push_back(text.substr(index, pair ? 2 : 1));
         index += pair ? 1 : 0;
     }
