@@ -7,7 +7,10 @@ install(TARGETS nkb nkb_platform EXPORT nkbTargets
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
     INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
-install(DIRECTORY include/nkb DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# The simulated phone's C interface lives only in the managed hosts' libnkb.so, which is not
+# installed: its header stays out of the package too.
+install(DIRECTORY include/nkb DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+    PATTERN nkb_simulator.h EXCLUDE)
 foreach(dir util validation input bridge platform)
     install(DIRECTORY ${dir} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/nkb
         FILES_MATCHING PATTERN "*.h")
