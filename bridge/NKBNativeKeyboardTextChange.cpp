@@ -9,6 +9,7 @@
 #include "platform/Exception.h"
 #include "platform/TextField.h"
 #include "platform/TextView.h"
+#include "util/Extensions.h"
 #include "util/NKBUtil.h"
 #include "validation/NKBCharacterValidation.h"
 #include "validation/NKBLineType.h"
@@ -104,15 +105,16 @@ void NKBNativeKeyboard::handleTextChange(platform::TextInput& input,
     }
 
     if (characterValidation_ != NKBCharacterValidationNone) {
-        const std::u16string text = input.text();
+        const std::u16string& text = input.text();
+        const size_t textLength = text.size();
         const int32_t selectionStart = selection.end - selection.start > 0 ? selection.start : -1;
         textValidator_->validate(u"", text, selection.start, selectionStart);
         const std::u16string& result = textValidator_->resultText();
-        if (result != text) {
+        if (!Extensions::isEqualToString(result, text)) {
             input.undoManager().removeAllActions();
             input.setText(result);
             // The caret keeps its distance from the end of the text.
-            const int32_t caret = wrappingCaret(selection.start, result.size(), text.size());
+            const int32_t caret = wrappingCaret(selection.start, result.size(), textLength);
             try {
                 placeCaret(caret);
             } catch (const platform::Exception&) {

@@ -1,9 +1,10 @@
 #include "validation/NKBCharacterValidator.h"
 
+#include <algorithm>
+
 #include "util/NKBJson.h"
-#include "validation/CharacterClass.h"
 #include "validation/NKBAcceptedText.h"
-#include "validation/NKBCharacterAction.h"
+#include "validation/NKBConditionOperator.h"
 
 NKBCharacterValidator::NKBCharacterValidator(const nlohmann::json& json) {
     parseJSON(json);
@@ -20,35 +21,45 @@ void NKBCharacterValidator::parseJSON(const nlohmann::json& json) {
     }
     otherCharacterAction_ = NKBJson::intForKey(json, "otherCharacterAction");
     otherCharacterActionIntValue_ = NKBJson::intForKey(json, "otherCharacterActionIntValue");
+    flatten();
+}
+
+void NKBCharacterValidator::flatten() {
+    flatConditions_.clear();
+    flatRules_.clear();
+    readsOccurrences_ = readsPosition_ = readsPrevious_ = false;
+    for (const auto& rule : rules_) {
+        const auto& conditions = rule.conditions();
+        const bool canMatch =
+            !conditions.empty() &&
+            std::none_of(conditions.begin(), conditions.end(), [](const auto& condition) {
+                return NKBCharacterCondition::neverHolds(condition.conditionOperator()) ||
+                       (condition.conditionOperator() == NKBConditionOperatorCharacterInString &&
+                        !condition.conditionStringValue());
+            });
+        if (!canMatch) {
+            continue;
+        }
+        flatRules_.push_back(
+            {flatConditions_.size(), conditions.size(), rule.action(), rule.actionIntValue()});
+        for (const auto& condition : conditions) {
+            const int32_t op = condition.conditionOperator();
+            flatConditions_.push_back({op, condition.conditionIntValue1(),
+                                       condition.conditionIntValue2(),
+                                       condition.conditionStringValue()});
+            readsOccurrences_ = readsOccurrences_ || NKBCharacterCondition::readsOccurrences(op);
+            readsPosition_ = readsPosition_ || NKBCharacterCondition::readsPosition(op);
+            readsPrevious_ = readsPrevious_ || op == NKBConditionOperatorRepeatsPrevious;
+        }
+    }
 }
 
 char16_t NKBCharacterValidator::validate(char16_t ch, const NKBAcceptedText& text, int32_t pos,
-                                         int32_t selectionStartPosition) const {
-    for (const auto& rule : rules_) {
-        if (rule.areConditionsMet(ch, text, pos, selectionStartPosition)) {
-            return executeAction(ch, rule.action(), rule.actionIntValue());
-        }
-    }
-    return executeAction(ch, otherCharacterAction_, otherCharacterActionIntValue_);
+                                         int32_t /*selectionStartPosition*/) const {
+    return judge(ch, text, pos);
 }
 
 char16_t NKBCharacterValidator::validate(char16_t ch, const char16_t* text, int32_t textLength,
                                          int32_t pos, int32_t selectionStartPosition) const {
     return validate(ch, NKBAcceptedText(text, textLength), pos, selectionStartPosition);
-}
-
-char16_t NKBCharacterValidator::executeAction(char16_t ch, int32_t action, int32_t actionValue) {
-    switch (action) {
-        case NKBCharacterActionBlock:
-            return 0;
-        case NKBCharacterActionToUpper:
-            // An uppercase unit stays as it is; toupper changes only a to z.
-            return CharacterClass::toUpper(ch);
-        case NKBCharacterActionToLower:
-            return CharacterClass::toLower(ch);
-        case NKBCharacterActionReplace:
-            return static_cast<char16_t>(static_cast<uint32_t>(actionValue) & 0xFFFFu);
-        default:
-            return ch;
-    }
 }
