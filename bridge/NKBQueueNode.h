@@ -21,6 +21,9 @@ class NKBQueueNode {
     NKBQueueNode& operator=(const NKBQueueNode&) = delete;
 
     const std::shared_ptr<NKBIUnityEvent>& value() const { return value_; }
+    // Moves the event out, leaving the node empty for reuse.
+    std::shared_ptr<NKBIUnityEvent> takeValue() { return std::move(value_); }
+    void setValue(std::shared_ptr<NKBIUnityEvent> value) { value_ = std::move(value); }
 
     // The node behind this one, or null at the tail.
     NKBQueueNode* next() const { return next_.get(); }

@@ -11,6 +11,8 @@
 // enqueue) and the main thread (the only consumer). Every operation holds the queue's one lock
 // for its whole duration, so each is atomic with respect to all the others; none calls back into
 // the queue. The queue has no size limit. Destroying a queue frees its events like clear().
+// The nodes of dequeued events are kept (empty, up to a small number) and reused by later
+// enqueues, so that a steady flow of events allocates nothing but the events themselves.
 class NKBThreadsafeQueue {
   public:
     NKBThreadsafeQueue() = default;
@@ -42,4 +44,7 @@ class NKBThreadsafeQueue {
     std::unique_ptr<NKBQueueNode> firstNode_;
     NKBQueueNode* lastNode_ = nullptr;
     uint64_t count_ = 0;
+    // Empty nodes for reuse, chained through their next links.
+    std::unique_ptr<NKBQueueNode> spareNodes_;
+    size_t spareCount_ = 0;
 };

@@ -136,6 +136,21 @@ TEST(ThreadsafeQueue, DestroyingAQueueReleasesItsEvents) {
     EXPECT_EQ(event.use_count(), 1);
 }
 
+// Nodes are reused after a dequeue: an emptied node that still held its event would keep it alive.
+TEST(ThreadsafeQueue, HoldsNoDequeuedEvent) {
+    NKBThreadsafeQueue queue;
+    const EventPtr event = hideEvent();
+    for (int32_t round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        queue.enqueue(event);
+        queue.enqueue(event);
+        EXPECT_EQ(event.use_count(), 3);
+        EXPECT_EQ(queue.dequeue(), event);
+        EXPECT_EQ(queue.dequeue(), event);
+        EXPECT_EQ(event.use_count(), 1);
+    }
+}
+
 // Runs the work on a thread whose stack is far too small for anything that recurses once per
 // queued event.
 void runOnSmallStack(std::function<void()> work) {
