@@ -52,6 +52,99 @@ void NKBCharacterValidator::flatten() {
             readsPrevious_ = readsPrevious_ || op == NKBConditionOperatorRepeatsPrevious;
         }
     }
+    analyseOccurrences();
+}
+
+void NKBCharacterValidator::analyseOccurrences() {
+    countedUnits_ = std::vector<char16_t>();
+    firstDecisiveCount_ = int64_t{1} << 32;
+    const auto count = [this](char16_t unit) {
+        if (countedUnits_ &&
+            std::find(countedUnits_->begin(), countedUnits_->end(), unit) == countedUnits_->end()) {
+            if (countedUnits_->size() == maxCountedUnits) {
+                countedUnits_.reset();
+            } else {
+                countedUnits_->push_back(unit);
+            }
+        }
+    };
+    for (const FlatRule& rule : flatRules_) {
+        const auto first = flatConditions_.begin() + static_cast<ptrdiff_t>(rule.firstCondition);
+        const auto last = first + static_cast<ptrdiff_t>(rule.conditionCount);
+        bool counts = false;
+        // The units that pass the rule's tests on the unit alone: a range, and the units of the
+        // in-string tests' strings when there are any.
+        int64_t low = 0;
+        int64_t high = 0xFFFF;
+        std::vector<const std::u16string*> strings;
+        for (auto condition = first; condition != last; ++condition) {
+            const int64_t value1 = condition->value1;
+            const int64_t value2 = condition->value2;
+            switch (condition->conditionOperator) {
+                case NKBConditionOperatorCharacterEqual:
+                    low = std::max(low, value1);
+                    high = std::min(high, value1);
+                    break;
+                case NKBConditionOperatorCharacterLess:
+                    high = std::min(high, value1 - 1);
+                    break;
+                case NKBConditionOperatorCharacterLessOrEqual:
+                    high = std::min(high, value1);
+                    break;
+                case NKBConditionOperatorCharacterGreater:
+                    low = std::max(low, value1 + 1);
+                    break;
+                case NKBConditionOperatorCharacterGreaterOrEqual:
+                    low = std::max(low, value1);
+                    break;
+                case NKBConditionOperatorCharacterRangeInclusive:
+                    low = std::max(low, value1);
+                    high = std::min(high, value2);
+                    break;
+                case NKBConditionOperatorCharacterRangeExclusive:
+                    low = std::max(low, value1 + 1);
+                    high = std::min(high, value2 - 1);
+                    break;
+                case NKBConditionOperatorCharacterInString:
+                    strings.push_back(&*condition->stringValue);
+                    break;
+                default:
+                    break;
+            }
+            if (!NKBCharacterCondition::readsOccurrences(condition->conditionOperator)) {
+                continue;
+            }
+            counts = true;
+            // Where the test on a count c flips: c < v and c >= v at v, c <= v and c > v at v + 1.
+            const bool atValue =
+                condition->conditionOperator == NKBConditionOperatorOccurrencesLess ||
+                condition->conditionOperator == NKBConditionOperatorOccurrencesGreaterOrEqual;
+            const int64_t flip = atValue ? value2 : value2 + 1;
+            if (flip >= 1) {
+                firstDecisiveCount_ = std::min(firstDecisiveCount_, flip);
+            }
+        }
+        if (!counts || !countedUnits_ || low > high) {
+            continue;
+        }
+        if (strings.empty()) {
+            if (high - low >= static_cast<int64_t>(maxCountedUnits)) {
+                countedUnits_.reset();
+            }
+            for (int64_t unit = low; unit <= high && countedUnits_; ++unit) {
+                count(static_cast<char16_t>(unit));
+            }
+            continue;
+        }
+        for (const char16_t unit : *strings.front()) {
+            if (unit >= low && unit <= high &&
+                std::all_of(strings.begin() + 1, strings.end(), [unit](const auto* string) {
+                    return string->find(unit) != std::u16string::npos;
+                })) {
+                count(unit);
+            }
+        }
+    }
 }
 
 char16_t NKBCharacterValidator::validate(char16_t ch, const NKBAcceptedText& text, int32_t pos,

@@ -53,6 +53,14 @@ class NKBCharacterValidator {
     // What the rules that can match read besides the unit: the occurrences of units in the
     // accepted text, the position, the unit before the position.
     bool readsOccurrences() const { return readsOccurrences_; }
+    // The units whose occurrences can decide anything: those that pass every condition on the unit
+    // alone (operators 0 to 7) of some rule that counts. None when there are more than
+    // maxCountedUnits of them. Other units' counts never change a decision.
+    static constexpr size_t maxCountedUnits = 4;
+    const std::optional<std::vector<char16_t>>& countedUnits() const { return countedUnits_; }
+    // The smallest count at which an occurrence test changes its answer: in a text of at most
+    // this many units every occurrence test answers as for a count of 0. 2^32 when none changes.
+    int64_t firstDecisiveCount() const { return firstDecisiveCount_; }
     bool readsPosition() const { return readsPosition_; }
     bool readsPrevious() const { return readsPrevious_; }
 
@@ -70,6 +78,7 @@ class NKBCharacterValidator {
         int32_t actionValue;
     };
     void flatten();
+    void analyseOccurrences();
 
     std::vector<NKBCharacterRule> rules_;
     int32_t otherCharacterAction_ = 0;
@@ -78,6 +87,8 @@ class NKBCharacterValidator {
     std::vector<FlatCondition> flatConditions_;
     std::vector<FlatRule> flatRules_;
     bool readsOccurrences_ = false;
+    std::optional<std::vector<char16_t>> countedUnits_;
+    int64_t firstDecisiveCount_ = int64_t{1} << 32;
     bool readsPosition_ = false;
     bool readsPrevious_ = false;
 };

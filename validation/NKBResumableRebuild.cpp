@@ -17,10 +17,12 @@ constexpr size_t unitCount = 0x10000;
 constexpr int32_t maxLength = std::numeric_limits<int32_t>::max();
 
 // One tight loop per kind: the rules inline, the accepted text as running state.
-template <bool Counting, class Judge>
+template <Counting counting, class Judge>
 void rebuildUnits(std::u16string_view units, bool keepLineBreaks, RebuildState& state,
-                  int32_t* tally, char16_t* out, Judge judge) {
-    RunningText<Counting> text(state, tally);
+                  int32_t* tally, const std::vector<char16_t>* countedUnits, char16_t* out,
+                  Judge judge) {
+    RunningText<counting> text(state, tally, countedUnits ? countedUnits->data() : nullptr,
+                               countedUnits ? countedUnits->size() : 0);
     for (const char16_t ch : units) {
         if (!keepLineBreaks && KindRules::isLineBreak(ch)) {
             continue;
@@ -50,53 +52,69 @@ NKBResumableRebuild::~NKBResumableRebuild() = default;
 NKBResumableRebuild::NKBResumableRebuild(NKBResumableRebuild&&) noexcept = default;
 NKBResumableRebuild& NKBResumableRebuild::operator=(NKBResumableRebuild&&) noexcept = default;
 
-bool NKBResumableRebuild::counts(const RebuildSettings& settings) const {
-    return settings.validation == NKBCharacterValidationCustom && settings.validator &&
-           settings.validator->readsOccurrences();
+static_assert(NKBCharacterValidator::maxCountedUnits <= RebuildState{}.counts.size());
+
+Counting NKBResumableRebuild::counting(size_t longest) const {
+    const NKBCharacterValidator* const rules = settings_.validator.get();
+    if (settings_.validation != NKBCharacterValidationCustom || rules == nullptr ||
+        !rules->readsOccurrences()) {
+        return Counting::None;
+    }
+    if (rules->countedUnits()) {
+        return Counting::Few;
+    }
+    // No count in texts this short reaches a test's turning point.
+    return static_cast<int64_t>(longest) <= rules->firstDecisiveCount() ? Counting::None
+                                                                        : Counting::All;
 }
 
-void NKBResumableRebuild::run(const RebuildSettings& settings, std::u16string_view units,
-                              RebuildState& state, char16_t* out) {
+void NKBResumableRebuild::run(const RebuildSettings& settings, Counting counting,
+                              std::u16string_view units, RebuildState& state, char16_t* out) {
     const bool keep = settings.lineType == NKBLineTypeMultiLineNewline;
     int32_t* const tally = tally_.get();
+    const std::vector<char16_t>* const none = nullptr;
     const auto same = [](char16_t ch, const auto& /*text*/) { return ch; };
     switch (settings.validation) {
         case NKBCharacterValidationNone:
-            rebuildUnits<false>(units, keep, state, tally, out, same);
+            rebuildUnits<Counting::None>(units, keep, state, tally, none, out, same);
             return;
         case NKBCharacterValidationInteger:
         case NKBCharacterValidationDecimal: {
             const bool minusAnywhere = settings.minusAnywhere;
             const bool decimal = settings.validation == NKBCharacterValidationDecimal;
-            rebuildUnits<false>(units, keep, state, tally, out, [&](char16_t ch, const auto& text) {
-                return KindRules::number(ch, text, text.length(), minusAnywhere, decimal);
-            });
+            rebuildUnits<Counting::None>(
+                units, keep, state, tally, none, out, [&](char16_t ch, const auto& text) {
+                    return KindRules::number(ch, text, text.length(), minusAnywhere, decimal);
+                });
             return;
         }
         case NKBCharacterValidationAlphanumeric:
-            rebuildUnits<false>(units, keep, state, tally, out, [](char16_t ch, const auto&) {
-                return KindRules::alphanumeric(ch);
-            });
+            rebuildUnits<Counting::None>(
+                units, keep, state, tally, none, out,
+                [](char16_t ch, const auto&) { return KindRules::alphanumeric(ch); });
             return;
         case NKBCharacterValidationName:
-            rebuildUnits<false>(units, keep, state, tally, out, [](char16_t ch, const auto& text) {
-                return KindRules::name(ch, text, text.length());
-            });
+            rebuildUnits<Counting::None>(units, keep, state, tally, none, out,
+                                         [](char16_t ch, const auto& text) {
+                                             return KindRules::name(ch, text, text.length());
+                                         });
             return;
         case NKBCharacterValidationEmailAddress:
-            rebuildUnits<false>(units, keep, state, tally, out, [](char16_t ch, const auto& text) {
-                return KindRules::emailAddress(ch, text, text.length());
-            });
+            rebuildUnits<Counting::None>(
+                units, keep, state, tally, none, out, [](char16_t ch, const auto& text) {
+                    return KindRules::emailAddress(ch, text, text.length());
+                });
             return;
         case NKBCharacterValidationIPAddress:
-            rebuildUnits<false>(units, keep, state, tally, out, [](char16_t ch, const auto& text) {
-                return KindRules::ipAddress(ch, text);
-            });
+            rebuildUnits<Counting::None>(
+                units, keep, state, tally, none, out,
+                [](char16_t ch, const auto& text) { return KindRules::ipAddress(ch, text); });
             return;
         case NKBCharacterValidationSentence:
-            rebuildUnits<false>(units, keep, state, tally, out, [](char16_t ch, const auto& text) {
-                return KindRules::sentence(ch, text, text.length());
-            });
+            rebuildUnits<Counting::None>(units, keep, state, tally, none, out,
+                                         [](char16_t ch, const auto& text) {
+                                             return KindRules::sentence(ch, text, text.length());
+                                         });
             return;
         case NKBCharacterValidationCustom: {
             const NKBCharacterValidator* const rules = settings.validator.get();
@@ -104,22 +122,26 @@ void NKBResumableRebuild::run(const RebuildSettings& settings, std::u16string_vi
                 return rules->judge(ch, text, text.length());
             };
             if (rules == nullptr) {
-                rebuildUnits<false>(units, keep, state, tally, out, same);
-            } else if (rules->readsOccurrences()) {
-                rebuildUnits<true>(units, keep, state, tally, out, judge);
+                rebuildUnits<Counting::None>(units, keep, state, tally, none, out, same);
+            } else if (counting == Counting::All) {
+                rebuildUnits<Counting::All>(units, keep, state, tally, none, out, judge);
+            } else if (counting == Counting::Few) {
+                const auto* const counted = &*rules->countedUnits();
+                rebuildUnits<Counting::Few>(units, keep, state, tally, counted, out, judge);
             } else {
-                rebuildUnits<false>(units, keep, state, tally, out, judge);
+                rebuildUnits<Counting::None>(units, keep, state, tally, none, out, judge);
             }
             return;
         }
         default:
-            rebuildUnits<false>(units, keep, state, tally, out,
-                                [](char16_t, const auto&) { return char16_t{0}; });
+            rebuildUnits<Counting::None>(units, keep, state, tally, none, out,
+                                         [](char16_t, const auto&) { return char16_t{0}; });
             return;
     }
 }
 
-bool NKBResumableRebuild::decideAlike(const RebuildState& a, const RebuildState& b) const {
+bool NKBResumableRebuild::decideAlike(Counting counting, const RebuildState& a,
+                                      const RebuildState& b) const {
     const bool sameStart = started(a) == started(b);
     switch (settings_.validation) {
         case NKBCharacterValidationInteger:
@@ -148,7 +170,7 @@ bool NKBResumableRebuild::decideAlike(const RebuildState& a, const RebuildState&
             if (rules == nullptr) {
                 return true;
             }
-            return !rules->readsOccurrences() &&
+            return counting != Counting::All && a.counts == b.counts &&
                    (!rules->readsPosition() || a.length == b.length) &&
                    (!rules->readsPrevious() ||
                     (sameStart && (!started(a) || a.previous == b.previous)));
@@ -192,8 +214,9 @@ void NKBResumableRebuild::rebuild(const RebuildSettings& settings, std::u16strin
         tallyValid_ = false;
         saved_ = true;
     }
-    const bool counting = counts(settings_);
     const size_t oldSize = input_.size();
+    const Counting counting = this->counting(std::max(oldSize, input.size()));
+    const bool tallied = counting == Counting::All;
     const size_t prefix = Extensions::commonPrefixLength(input_, input);
     const size_t suffix = Extensions::commonSuffixLength(std::u16string_view(input_).substr(prefix),
                                                          input.substr(prefix));
@@ -205,7 +228,7 @@ void NKBResumableRebuild::rebuild(const RebuildSettings& settings, std::u16strin
     const size_t start = resume->inputIndex;
     RebuildState state = resume->state;
     const int32_t startLength = state.length;
-    if (counting) {
+    if (tallied) {
         tallyPrefix(startLength);
     }
 
@@ -215,12 +238,11 @@ void NKBResumableRebuild::rebuild(const RebuildSettings& settings, std::u16strin
     const auto firstMeeting =
         std::max(static_cast<ptrdiff_t>(oldSize - suffix), static_cast<ptrdiff_t>(start) - shift);
     auto candidate =
-        counting
-            ? checkpoints_.end()
-            : std::lower_bound(resume, checkpoints_.end(), firstMeeting,
-                               [](const Checkpoint& checkpoint, ptrdiff_t index) {
-                                   return static_cast<ptrdiff_t>(checkpoint.inputIndex) < index;
-                               });
+        tallied ? checkpoints_.end()
+                : std::lower_bound(resume, checkpoints_.end(), firstMeeting,
+                                   [](const Checkpoint& checkpoint, ptrdiff_t index) {
+                                       return static_cast<ptrdiff_t>(checkpoint.inputIndex) < index;
+                                   });
     const auto meetingIndex = [&] {
         return static_cast<size_t>(static_cast<ptrdiff_t>(candidate->inputIndex) + shift);
     };
@@ -236,11 +258,11 @@ void NKBResumableRebuild::rebuild(const RebuildSettings& settings, std::u16strin
             end = std::min(end, meetingIndex());
         }
         end = std::min(end, index + static_cast<size_t>(maxLength - state.length));
-        run(settings_, input.substr(index, end - index), state,
+        run(settings_, counting, input.substr(index, end - index), state,
             segment_.data() + (state.length - startLength));
         index = end;
         if (candidate != checkpoints_.end() && index == meetingIndex()) {
-            if (decideAlike(state, candidate->state)) {
+            if (decideAlike(counting, state, candidate->state)) {
                 met = true;
                 break;
             }
@@ -253,7 +275,7 @@ void NKBResumableRebuild::rebuild(const RebuildSettings& settings, std::u16strin
     }
     // With no unit to redo, the rebuild meets a checkpoint where it starts or nowhere.
     if (!met && candidate != checkpoints_.end() && index == input.size() &&
-        meetingIndex() == index && decideAlike(state, candidate->state)) {
+        meetingIndex() == index && decideAlike(counting, state, candidate->state)) {
         met = true;
     }
 
@@ -289,5 +311,5 @@ void NKBResumableRebuild::rebuild(const RebuildSettings& settings, std::u16strin
     checkpoints_.insert(checkpoints_.end(), newCheckpoints_.begin(), newCheckpoints_.end());
     input_.replace(prefix, oldSize - suffix - prefix,
                    input.substr(prefix, input.size() - suffix - prefix));
-    tallyValid_ = counting;
+    tallyValid_ = tallied;
 }

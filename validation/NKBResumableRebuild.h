@@ -48,11 +48,13 @@ class NKBResumableRebuild {
     };
 
     // Rebuilds the units after the given state, writing the accepted ones to out.
-    void run(const RebuildSettings& settings, std::u16string_view units, RebuildState& state,
-             char16_t* out);
+    void run(const RebuildSettings& settings, Counting counting, std::u16string_view units,
+             RebuildState& state, char16_t* out);
     // Whether two states decide every later unit the same way under the saved settings.
-    bool decideAlike(const RebuildState& a, const RebuildState& b) const;
-    bool counts(const RebuildSettings& settings) const;
+    bool decideAlike(Counting counting, const RebuildState& a, const RebuildState& b) const;
+    // How occurrences are counted under the saved settings, for rebuilds of texts of at most the
+    // given length.
+    Counting counting(size_t longest) const;
     // Brings the tally to the counts of result_[0, length).
     void tallyPrefix(int32_t length);
 

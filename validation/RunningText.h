@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -15,17 +16,26 @@ struct RebuildState {
     char16_t beforePrevious = 0;  // meaningful when length >= 2
     bool hasAt = false;
     bool hasApostrophe = false;
+    // Occurrences of the few units a rule set counts (see RunningText).
+    std::array<int32_t, 4> counts{};
 };
+
+// How the occurrences of units are known while a text is rebuilt: not at all (nothing asks, or
+// every answer would decide alike), for a few units in the state, or for every unit in a tally.
+enum class Counting { None, Few, All };
 
 // The accepted text of a rebuild as seen by the rules, answered from a RebuildState: the unit
 // just before the end and the one before it, and the presence, count and last index of the units
-// the built-in kinds ask about ("." "@" and the apostrophe). With Counting, a tally of every unit
-// (one counter per UTF-16 unit) answers countOccurences for any unit. Positions asked about are
-// always the length of the text, as in a rebuild.
-template <bool Counting>
+// the built-in kinds ask about ("." "@" and the apostrophe). Counting::Few answers
+// countOccurences from the state's counts of the given units (0 for any other unit);
+// Counting::All from a tally of every unit (one counter per UTF-16 unit). Positions asked about
+// are always the length of the text, as in a rebuild.
+template <Counting counting>
 class RunningText {
   public:
-    RunningText(RebuildState& state, int32_t* tally) : state_(state), tally_(tally) {}
+    RunningText(RebuildState& state, int32_t* tally, const char16_t* countedUnits,
+                size_t countedCount)
+        : state_(state), tally_(tally), countedUnits_(countedUnits), countedCount_(countedCount) {}
 
     int32_t length() const { return state_.length; }
 
@@ -44,8 +54,15 @@ class RunningText {
     int32_t lastIndexOf(char16_t /*dot*/) const { return state_.lastDot; }
 
     int32_t countOccurences(char16_t unit) const {
-        if constexpr (Counting) {
+        if constexpr (counting == Counting::All) {
             return tally_[unit];
+        } else if constexpr (counting == Counting::Few) {
+            for (size_t i = 0; i < countedCount_; ++i) {
+                if (countedUnits_[i] == unit) {
+                    return state_.counts[i];
+                }
+            }
+            return 0;
         } else {
             switch (unit) {
                 case u'.':
@@ -71,8 +88,12 @@ class RunningText {
         } else if (unit == KindRules::apostrophe) {
             state_.hasApostrophe = true;
         }
-        if constexpr (Counting) {
+        if constexpr (counting == Counting::All) {
             ++tally_[unit];
+        } else if constexpr (counting == Counting::Few) {
+            for (size_t i = 0; i < countedCount_; ++i) {
+                state_.counts[i] += countedUnits_[i] == unit ? 1 : 0;
+            }
         }
         ++state_.length;
     }
@@ -80,4 +101,6 @@ class RunningText {
   private:
     RebuildState& state_;
     int32_t* tally_;
+    const char16_t* countedUnits_;
+    size_t countedCount_;
 };

@@ -121,6 +121,53 @@ class RandomCases {
         return set;
     }
 
+    // Rules that count the occurrences of one or two units only, each guarded by a test of the
+    // unit itself, with small limits.
+    json fewCountedRules(const std::u16string& units) {
+        json list = json::array();
+        for (int32_t r = between(1, 2); r > 0; --r) {
+            const char16_t unit =
+                units[static_cast<size_t>(between(0, static_cast<int32_t>(units.size()) - 1))];
+            json conditions = json::array(
+                {{{"conditionOperator", between(15, 18)}, {"conditionIntValue2", between(0, 3)}}});
+            // The unit alone, a small range around it (each way of writing one), or a string.
+            const int32_t below = unit - between(0, 1);
+            const int32_t above = unit + between(0, 1);
+            switch (between(0, 4)) {
+                case 0:
+                    conditions.push_back({{"conditionOperator", 0}, {"conditionIntValue1", unit}});
+                    break;
+                case 1:
+                    conditions.push_back({{"conditionOperator", 5},
+                                          {"conditionIntValue1", below},
+                                          {"conditionIntValue2", above}});
+                    break;
+                case 2:
+                    conditions.push_back({{"conditionOperator", 6},
+                                          {"conditionIntValue1", below - 1},
+                                          {"conditionIntValue2", above + 1}});
+                    break;
+                case 3:
+                    conditions.push_back({{"conditionOperator", 2}, {"conditionIntValue1", above}});
+                    conditions.push_back(
+                        {{"conditionOperator", 3}, {"conditionIntValue1", below - 1}});
+                    break;
+                default:
+                    conditions.push_back(
+                        {{"conditionOperator", 1}, {"conditionIntValue1", above + 1}});
+                    conditions.push_back({{"conditionOperator", 4}, {"conditionIntValue1", below}});
+                    break;
+            }
+            if (between(0, 3) == 0) {
+                conditions.push_back(condition(units));
+            }
+            list.push_back({{"conditions", conditions},
+                            {"action", pick({1, 2, 4})},
+                            {"actionIntValue", operand(units)}});
+        }
+        return {{"rules", list}, {"otherCharacterAction", pick({0, 0, 1, 2})}};
+    }
+
   private:
     // JSON strings hold only whole code points: a surrogate half stands for the whole pair.
     static std::string toUtf8(char16_t unit) {
@@ -242,7 +289,8 @@ void compareEditSequences(uint32_t seed, int32_t sequences, int32_t steps, int32
                                                          : std::u16string(sparseUnits);
         const int32_t kind = random.pick(kinds);
         const int32_t lineType = random.pick({0, 1, 2, 2});
-        const json rules = random.rules(units);
+        const json rules =
+            random.between(0, 2) == 0 ? random.fewCountedRules(units) : random.rules(units);
         const auto customValidator = std::make_shared<const NKBCharacterValidator>(rules);
         NKBTextValidator validator;
         validator.setValidation(kind);
