@@ -48,7 +48,7 @@ class NKBCharacterValidator {
     // conditions, without the rules that can never match (no conditions, or a condition whose
     // operator is outside the table or whose in-string test has no string).
     template <class Text>
-    char16_t judge(char16_t ch, const Text& text, int32_t pos) const;
+    [[gnu::always_inline]] char16_t judge(char16_t ch, const Text& text, int32_t pos) const;
 
     // What the rules that can match read besides the unit: the occurrences of units in the
     // accepted text, the position, the unit before the position.
@@ -94,7 +94,7 @@ class NKBCharacterValidator {
 };
 
 template <class Text>
-char16_t NKBCharacterValidator::judge(char16_t ch, const Text& text, int32_t pos) const {
+inline char16_t NKBCharacterValidator::judge(char16_t ch, const Text& text, int32_t pos) const {
     for (const FlatRule& rule : flatRules_) {
         const FlatCondition* condition = flatConditions_.data() + rule.firstCondition;
         const FlatCondition* const end = condition + rule.conditionCount;

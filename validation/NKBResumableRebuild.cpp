@@ -33,6 +33,7 @@ void rebuildUnits(std::u16string_view units, bool keepLineBreaks, RebuildState& 
             text.append(result);
         }
     }
+    state = text.state();
 }
 
 bool overlaps(std::u16string_view text, const std::u16string& buffer) {
@@ -188,15 +189,19 @@ void NKBResumableRebuild::tallyPrefix(int32_t length) {
         tallyValid_ = false;
     } else if (tallyValid_ && result_.size() - prefix <= prefix + unitCount / 8) {
         // Cheaper to take the units after the prefix away than to count the prefix afresh.
-        for (size_t i = prefix; i < result_.size(); ++i) {
-            --tally_[result_[i]];
+        int32_t* const tally = tally_.get();
+        const char16_t* const end = result_.data() + result_.size();
+        for (const char16_t* unit = result_.data() + prefix; unit != end; ++unit) {
+            --tally[*unit];
         }
         return;
     } else {
         std::fill_n(tally_.get(), unitCount, 0);
     }
-    for (size_t i = 0; i < prefix; ++i) {
-        ++tally_[result_[i]];
+    int32_t* const tally = tally_.get();
+    const char16_t* const end = result_.data() + prefix;
+    for (const char16_t* unit = result_.data(); unit != end; ++unit) {
+        ++tally[*unit];
     }
 }
 

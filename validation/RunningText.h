@@ -33,9 +33,13 @@ enum class Counting { None, Few, All };
 template <Counting counting>
 class RunningText {
   public:
-    RunningText(RebuildState& state, int32_t* tally, const char16_t* countedUnits,
+    // Holds its own copy of the state, so that the compiler can keep it in registers while the
+    // tally and the output are written; state() gives it back.
+    RunningText(const RebuildState& state, int32_t* tally, const char16_t* countedUnits,
                 size_t countedCount)
         : state_(state), tally_(tally), countedUnits_(countedUnits), countedCount_(countedCount) {}
+
+    const RebuildState& state() const { return state_; }
 
     int32_t length() const { return state_.length; }
 
@@ -99,7 +103,7 @@ class RunningText {
     }
 
   private:
-    RebuildState& state_;
+    RebuildState state_;
     int32_t* tally_;
     const char16_t* countedUnits_;
     size_t countedCount_;
