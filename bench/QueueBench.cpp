@@ -75,12 +75,28 @@ double exchange(Queue& queue, Make make) {
 void BM_EventQueueAgainstBaseline(benchmark::State& state) {
     double queueSeconds = 0;
     double baselineSeconds = 0;
+    bool queueFirst = true;
     for (auto _ : state) {
-        NKBThreadsafeQueue queue;
-        queueSeconds += exchange(queue, [] { return std::make_shared<NKBKeyboardHideEvent>(); });
-        BaselineQueue baseline;
-        baselineSeconds +=
-            exchange(baseline, [] { return std::make_unique<NKBKeyboardHideEvent>(); });
+        // Each goes first every other time: the first one meets a heap that the other has not
+        // warmed.
+        const auto runQueue = [&] {
+            NKBThreadsafeQueue queue;
+            queueSeconds +=
+                exchange(queue, [] { return std::make_shared<NKBKeyboardHideEvent>(); });
+        };
+        const auto runBaseline = [&] {
+            BaselineQueue baseline;
+            baselineSeconds +=
+                exchange(baseline, [] { return std::make_unique<NKBKeyboardHideEvent>(); });
+        };
+        if (queueFirst) {
+            runQueue();
+            runBaseline();
+        } else {
+            runBaseline();
+            runQueue();
+        }
+        queueFirst = !queueFirst;
     }
     const double events = static_cast<double>(state.iterations()) * producers * eventsPerProducer;
     state.counters["queue_ns"] = queueSeconds * 1e9 / events;
