@@ -66,10 +66,12 @@ void NKBDisableUpdates(void) {
 void NKBShowKeyboard(const char* text, int32_t selectionStart, int32_t selectionEnd,
                      const char* configurationJSON) {
     withController([&](NKBNativeKeyboard& controller) {
-        // Configuration bytes that are not UTF-8 do not decode: all settings zero.
+        // Configuration bytes that are not UTF-8 do not decode: all settings zero. The text starts
+        // a field, so it is always put into the input, bad bytes replaced: keeping what the input
+        // held would carry the previous field's text (a password, say) into this one.
         const auto configuration = Extensions::fromUnityString(configurationJSON);
-        controller.showKeyboard(Extensions::fromUnityString(text), selectionStart, selectionEnd,
-                                configuration.value_or(std::u16string()));
+        controller.showKeyboard(Extensions::fromUnityStringReplacing(text), selectionStart,
+                                selectionEnd, configuration.value_or(std::u16string()));
     });
 }
 
@@ -102,6 +104,11 @@ void NKBEnableHardwareKeyboardUpdates(void) {
 void NKBDisableHardwareKeyboardUpdates(void) {
     withController(
         [](NKBNativeKeyboard& controller) { controller.disableHardwareKeyboardUpdates(); });
+}
+
+void NKBSetCompositionCallback(NKBCompositionCallback callback) {
+    withController(
+        [callback](NKBNativeKeyboard& controller) { controller.setCompositionCallback(callback); });
 }
 
 void NKBFree(void* buffer) {

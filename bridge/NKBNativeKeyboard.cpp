@@ -110,6 +110,10 @@ std::shared_ptr<NKBSingleLineView> NKBNativeKeyboard::makeSingleLineView(platfor
     return view;
 }
 
+void NKBNativeKeyboard::setCompositionCallback(NKBCompositionCallback callback) {
+    unityCallback_->setComposition(callback);
+}
+
 void NKBNativeKeyboard::enableUpdates() {
     if (updateLoop_.enable()) {
         NKBUtil::runOnMainThread(updateHandler_, 0);

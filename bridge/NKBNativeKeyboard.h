@@ -116,6 +116,9 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
     void enableHardwareKeyboardUpdates();
     void disableHardwareKeyboardUpdates();
 
+    // The engine's composition callback; null removes it. Main thread.
+    void setCompositionCallback(NKBCompositionCallback callback);
+
     // --- The update loop and the tick
 
     // One tick: advances the keyboard state machine, then (unless it waits) processes every

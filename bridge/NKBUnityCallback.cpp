@@ -74,3 +74,9 @@ void NKBUnityCallback::onHardwareKeyboardChanged(bool connected) const {
         hardwareKeyboardChanged_(connected ? 1 : 0);
     }
 }
+
+void NKBUnityCallback::onComposition(int32_t start, int32_t end) const {
+    if (composition_ != nullptr) {
+        composition_(start, end);
+    }
+}

@@ -50,6 +50,10 @@ class NKBUnityCallback {
     // Passes 1 when connected, 0 otherwise.
     void onHardwareKeyboardChanged(bool connected) const;
 
+    // The marked range, or -1, -1 when the composition has ended; passed unchanged. The engine
+    // sets this function apart from the nine (NKBSetCompositionCallback); none at first.
+    void onComposition(int32_t start, int32_t end) const;
+
     NKBTextEditUpdateCallback textEditUpdate() const { return textEditUpdate_; }
     void setTextEditUpdate(NKBTextEditUpdateCallback callback) { textEditUpdate_ = callback; }
 
@@ -85,6 +89,9 @@ class NKBUnityCallback {
         hardwareKeyboardChanged_ = callback;
     }
 
+    NKBCompositionCallback composition() const { return composition_; }
+    void setComposition(NKBCompositionCallback callback) { composition_ = callback; }
+
   private:
     NKBTextEditUpdateCallback textEditUpdate_;
     NKBKeyboardShowCallback keyboardShow_;
@@ -95,6 +102,7 @@ class NKBUnityCallback {
     NKBSpecialKeyCallback specialKeyPressed_;
     NKBKeyboardHeightChangedCallback keyboardHeightChanged_;
     NKBHardwareKeyboardChangedCallback hardwareKeyboardChanged_;
+    NKBCompositionCallback composition_ = nullptr;
     // Reused by every text report; the reports all run on the main thread.
     mutable UnityStringEncoder textEncoder_;
 };

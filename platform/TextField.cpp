@@ -9,6 +9,7 @@ void TextField::addTarget(std::weak_ptr<const void> target, Action action, uint6
 }
 
 void TextField::pressReturn() {
+    unmarkText();
     shouldChange(selectedRange(), u"\n");
 }
 

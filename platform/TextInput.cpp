@@ -28,6 +28,7 @@ TextInput::TextInput(Rect frame) : View(frame) {}
 // --- Text and selection
 
 void TextInput::setText(std::u16string text) {
+    unmarkText();
     text_ = std::move(text);
     selectionStart_ = selectionEnd_ = length();
     notifyTextObservers();
@@ -84,6 +85,7 @@ TextRange TextInput::selectedTextRange() const {
 
 void TextInput::setSelectedTextRange(const std::optional<TextRange>& range) {
     if (range) {
+        unmarkText();
         selectOffsets(range->start.offset, range->end.offset);
     }
 }
@@ -91,6 +93,45 @@ void TextInput::setSelectedTextRange(const std::optional<TextRange>& range) {
 Range TextInput::selectedRange() const {
     return {static_cast<uint64_t>(selectionStart_),
             static_cast<uint64_t>(selectionEnd_ - selectionStart_)};
+}
+
+// --- Marked text
+
+void TextInput::setMarkedText(const std::u16string& markedText, Range selectedRange) {
+    const Range range =
+        markedRange_
+            ? Range{static_cast<uint64_t>(markedRange_->start.offset),
+                    static_cast<uint64_t>(markedRange_->end.offset - markedRange_->start.offset)}
+            : this->selectedRange();
+    if (markedText.empty() && range.length == 0 && !markedRange_) {
+        return;
+    }
+    if (!shouldChange(range, markedText)) {
+        return;
+    }
+    const int64_t start = replaceClamped(range, markedText);
+    if (markedText.empty()) {
+        markedRange_.reset();
+    } else {
+        markedRange_ = TextRange{{start}, {start + static_cast<int64_t>(markedText.size())}};
+    }
+    // The selection within the marked text, clamped into it.
+    const uint64_t first = std::min<uint64_t>(selectedRange.location, markedText.size());
+    const uint64_t last =
+        first + std::min<uint64_t>(selectedRange.length, markedText.size() - first);
+    selectionStart_ = start + static_cast<int64_t>(first);
+    selectionEnd_ = start + static_cast<int64_t>(last);
+    undoManager_.registerAction();
+    notifyTextObservers();
+    didChange();
+}
+
+void TextInput::unmarkText() {
+    if (!markedRange_) {
+        return;
+    }
+    markedRange_.reset();
+    didChange();
 }
 
 int64_t TextInput::clampOffset(int64_t offset) const {
@@ -117,6 +158,7 @@ bool TextInput::becomeFirstResponder() {
         return false;
     }
     if (previous) {
+        previous->unmarkText();
         // The focus passes straight over: the keyboard is not told of this resign.
         application.setFirstResponder({});
         previous->didEndEditing();
@@ -133,6 +175,7 @@ bool TextInput::resignFirstResponder() {
     if (!isFirstResponder()) {
         return false;
     }
+    unmarkText();
     Application& application = Application::shared();
     application.setFirstResponder({});
     application.keyboard().inputResigned();
@@ -147,6 +190,7 @@ bool TextInput::isFirstResponder() const {
 // --- The user's actions
 
 void TextInput::insertText(const std::u16string& text) {
+    unmarkText();
     const Range selection = selectedRange();
     if (text.empty() && selection.length == 0) {
         return;
@@ -158,6 +202,7 @@ void TextInput::insertText(const std::u16string& text) {
 }
 
 void TextInput::deleteBackward() {
+    unmarkText();
     Range range = selectedRange();
     if (range.length == 0) {
         const auto caret = static_cast<size_t>(selectionStart_);
@@ -175,19 +220,24 @@ void TextInput::deleteBackward() {
     applyEdit(range, u"");
 }
 
-void TextInput::applyEdit(Range range, const std::u16string& replacement) {
-    // The delegate may have changed the text while it was asked: keep the range inside it.
+int64_t TextInput::replaceClamped(Range range, const std::u16string& replacement) {
     const auto size = static_cast<uint64_t>(text_.size());
     const uint64_t location = std::min(range.location, size);
     const uint64_t length = std::min(range.length, size - location);
     text_.replace(static_cast<size_t>(location), static_cast<size_t>(length), replacement);
-    selectionStart_ = selectionEnd_ = static_cast<int64_t>(location + replacement.size());
+    return static_cast<int64_t>(location);
+}
+
+void TextInput::applyEdit(Range range, const std::u16string& replacement) {
+    const int64_t start = replaceClamped(range, replacement);
+    selectionStart_ = selectionEnd_ = start + static_cast<int64_t>(replacement.size());
     undoManager_.registerAction();
     notifyTextObservers();
     didChange();
 }
 
 void TextInput::select(int64_t start, int64_t end) {
+    unmarkText();
     selectOffsets(start, end);
 }
 
@@ -219,6 +269,7 @@ int64_t TextInput::offsetAtTouch(const std::vector<Touch>& touches) const {
 }
 
 void TextInput::touchesBegan(const std::vector<Touch>& touches) {
+    unmarkText();
     selectionBeforeTouch_ = selectedTextRange();
     touchAnchor_ = offsetAtTouch(touches);
     selectOffsets(*touchAnchor_, *touchAnchor_);

@@ -18,6 +18,11 @@ namespace platform {
 // The common base of the text field and the text view: UTF-16 text with a selection, input
 // traits, focus, and the user's edits as they happen on a device. Offsets and lengths are UTF-16
 // units. Main thread only.
+//
+// An input method's uncommitted letters are marked text: they sit in the text, inside the marked
+// range, until the input method commits them. Anything else that changes the text or the
+// selection (a program, the user's other keys, a touch) or takes the focus away commits them
+// first, as a device does: the marked range is cleared and did-change fires before it acts.
 class TextInput : public View {
   public:
     explicit TextInput(Rect frame = {});
@@ -27,7 +32,7 @@ class TextInput : public View {
     const std::u16string& text() const { return text_; }
 
     // Replaces the whole text, as a program does: the caret goes to the end; no delegate is
-    // asked or told, no undo action is recorded.
+    // asked or told, no undo action is recorded. Marked text is committed first.
     void setText(std::u16string text);
 
     // Observes the text: the observer is called after every change of the text, a program's or
@@ -55,11 +60,31 @@ class TextInput : public View {
     TextRange selectedTextRange() const;
 
     // Selects the range, its ends ordered and clamped into the text. None leaves the selection
-    // unchanged. No delegate is told.
+    // (and any marked text) unchanged. No delegate is told of the selection; marked text is
+    // committed first.
     void setSelectedTextRange(const std::optional<TextRange>& range);
 
     // The selection as location and length.
     Range selectedRange() const;
+
+    // --- Marked text (an input method's composition)
+
+    // The input method shows `markedText` as marked text. It replaces the marked text or, when
+    // nothing is marked, the selection; the delegate's should-change is asked with that range and
+    // `markedText` (refused: nothing changes). When allowed the text is replaced, the marked range
+    // covers the new marked text, the selection is `selectedRange` inside it (clamped into it), an
+    // undo action is recorded and did-change fires. An empty `markedText` removes the marked
+    // letters and ends the marking (nothing is marked afterwards); with nothing marked and an
+    // empty selection it does nothing.
+    void setMarkedText(const std::u16string& markedText, Range selectedRange);
+
+    // The input method commits the marked text as it stands: the marked range is cleared, the
+    // text and the selection stay, and did-change fires; no should-change is asked. With nothing
+    // marked nothing happens.
+    void unmarkText();
+
+    // The marked range, or none when nothing is marked.
+    std::optional<TextRange> markedTextRange() const { return markedRange_; }
 
     // --- Input traits: platform values, stored as given
 
@@ -91,16 +116,16 @@ class TextInput : public View {
     // --- Responder
 
     // Takes the input focus. Already the first responder: true, nothing changes. Otherwise the
-    // current first responder, if any, resigns without the on-screen keyboard being told (the
-    // focus passes straight over and the keyboard stays as it is), this input becomes the first
-    // responder and, when no input had the focus, the keyboard is told that an input took it.
-    // Then the delegate's did-begin-editing is called. An input not owned by a std::shared_ptr
-    // cannot take the focus: false.
+    // current first responder, if any, commits its marked text and resigns without the on-screen
+    // keyboard being told (the focus passes straight over and the keyboard stays as it is), this
+    // input becomes the first responder and, when no input had the focus, the keyboard is told that
+    // an input took it. Then the delegate's did-begin-editing is called. An input not owned by a
+    // std::shared_ptr cannot take the focus: false.
     virtual bool becomeFirstResponder();
 
-    // Drops the input focus. Not the first responder: false, nothing happens. Otherwise no input
-    // has the focus any more, the keyboard is told that the focused input resigned, and the
-    // delegate's did-end-editing is called; true.
+    // Drops the input focus. Not the first responder: false, nothing happens. Otherwise the marked
+    // text is committed, no input has the focus any more, the keyboard is told that the focused
+    // input resigned, and the delegate's did-end-editing is called; true.
     virtual bool resignFirstResponder();
 
     // True while this input has the application's input focus.
@@ -110,7 +135,7 @@ class TextInput : public View {
     virtual void reloadInputViews() { ++reloadCount_; }
     size_t reloadCount() const { return reloadCount_; }
 
-    // --- The user's actions, as on a device
+    // --- The user's actions, as on a device (each commits marked text first)
 
     // Types or pastes the text over the selection. Asks should-change with (selection, text);
     // when allowed, replaces the selection, puts the caret after the inserted text, records an
@@ -154,6 +179,9 @@ class TextInput : public View {
     void applyEdit(Range range, const std::u16string& replacement);
 
   private:
+    // Replaces the range, clamped into the text (the delegate may have changed the text while it
+    // was asked), and answers where the replacement starts.
+    int64_t replaceClamped(Range range, const std::u16string& replacement);
     int64_t length() const { return static_cast<int64_t>(text_.size()); }
     void notifyTextObservers() const;
     int64_t clampOffset(int64_t offset) const;
@@ -176,6 +204,9 @@ class TextInput : public View {
     UndoManager undoManager_;
     size_t reloadCount_ = 0;
     std::vector<TextObserver> textObservers_;
+
+    // The input method's uncommitted letters, while there are any.
+    std::optional<TextRange> markedRange_;
 
     // Where a touch began and the selection before it, while a touch is down.
     std::optional<int64_t> touchAnchor_;

@@ -39,4 +39,8 @@ char* toUnityString(std::u16string_view text);
 // sequences, code points past U+10FFFF) and for a string longer than 2^31 - 1 bytes.
 std::optional<std::u16string> fromUnityString(const char* utf8);
 
+// The same text decoded leniently: each maximal ill-formed subsequence becomes U+FFFD, so there is
+// always a text (empty for a null pointer and for a string longer than 2^31 - 1 bytes).
+std::u16string fromUnityStringReplacing(const char* utf8);
+
 }  // namespace Extensions

@@ -34,4 +34,11 @@ std::optional<std::u16string> fromUnityString(const char* utf8) {
     return Utf::toUtf16(utf8);
 }
 
+std::u16string fromUnityStringReplacing(const char* utf8) {
+    if (utf8 == nullptr) {
+        return std::u16string();
+    }
+    return Utf::toUtf16Replacing(utf8);
+}
+
 }  // namespace Extensions

@@ -22,6 +22,7 @@ enum class CommandKind {
     RequestUpdate,
     EnableHardwareUpdates,
     DisableHardwareUpdates,
+    CompositionCallback,
     // User: act on the focused input.
     Type,
     Paste,
@@ -29,6 +30,8 @@ enum class CommandKind {
     Delete,
     Select,
     Dismiss,
+    Compose,
+    Commit,
     // Device.
     HardwareKeyboard,
     ScreenScale,

@@ -116,6 +116,7 @@ void ScenarioRunner::execute(const ScenarioCommand& command) {
             NKBInitialize(&onTextEditUpdate, &onKeyboardShow, &onKeyboardHide, &onKeyboardDone,
                           &onKeyboardNext, &onKeyboardCancel, &onKeyboardDelete,
                           &onKeyboardHeightChanged, &onHardwareKeyboardChanged);
+            NKBSetCompositionCallback(&onComposition);
             break;
         case CommandKind::EnableUpdates:
             NKBEnableUpdates();
@@ -149,6 +150,9 @@ void ScenarioRunner::execute(const ScenarioCommand& command) {
         case CommandKind::DisableHardwareUpdates:
             NKBDisableHardwareKeyboardUpdates();
             break;
+        case CommandKind::CompositionCallback:
+            NKBSetCompositionCallback(command.flag(0) ? &onComposition : nullptr);
+            break;
         case CommandKind::Type:
             typeText(command.text(0));
             break;
@@ -175,6 +179,17 @@ void ScenarioRunner::execute(const ScenarioCommand& command) {
         case CommandKind::Dismiss:
             if (const auto input = focused()) {
                 input->resignFirstResponder();
+            }
+            break;
+        case CommandKind::Compose:
+            if (const auto input = focused()) {
+                const std::u16string& text = command.text(0);
+                input->setMarkedText(text, {text.size(), 0});
+            }
+            break;
+        case CommandKind::Commit:
+            if (const auto input = focused()) {
+                input->unmarkText();
             }
             break;
         case CommandKind::HardwareKeyboard:
@@ -321,6 +336,10 @@ void ScenarioRunner::onKeyboardHeightChanged(uint64_t height) {
 
 void ScenarioRunner::onHardwareKeyboardChanged(int32_t connected) {
     report("onHardwareKeyboardChanged " + std::to_string(connected));
+}
+
+void ScenarioRunner::onComposition(int32_t start, int32_t end) {
+    report("onComposition " + std::to_string(start) + " " + std::to_string(end));
 }
 
 }  // namespace scenario

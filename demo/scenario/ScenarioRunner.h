@@ -76,6 +76,8 @@ class ScenarioRunner {
     static void onKeyboardDelete(int32_t key);
     static void onKeyboardHeightChanged(uint64_t height);
     static void onHardwareKeyboardChanged(int32_t connected);
+    // The composition callback, which init registers as well.
+    static void onComposition(int32_t start, int32_t end);
     static void report(std::string_view body);
 
     // The bridge's current input, or null before init.

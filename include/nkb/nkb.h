@@ -17,9 +17,11 @@
  *
  * Strings
  *   - Strings handed in are NUL-terminated UTF-8, borrowed for the duration of the call; the
- *     bridge copies what it keeps. A null pointer counts as the empty string. Text that is not
- *     valid UTF-8 is absent: a show request then leaves the text and selection that the keyboard's
- *     input already holds, and a text push is dropped, so bad bytes never wipe a field.
+ *     bridge copies what it keeps. A null pointer counts as the empty string. A show request starts
+ *     a field: text in it that is not valid UTF-8 is decoded leniently (each ill-formed sequence
+ *     becomes U+FFFD) and put into the input as for any show, never the text the input held
+ *     before. A text push speaks of the field already shown: one that is not valid UTF-8 is
+ *     dropped, so bad bytes never wipe a field.
  *   - The text handed to NKBTextEditUpdateCallback is a fresh malloc'd buffer that belongs to the
  *     engine from the moment of the call: release it with free() or NKBFree(), or keep it.
  *
@@ -51,8 +53,11 @@
 extern "C" {
 #endif
 
-/* The version of this interface. Version 1 is the set of functions below. */
-#define NKB_ABI_VERSION 1
+/*
+ * The version of this interface. Version 1: everything below but NKBSetCompositionCallback.
+ * Version 2 adds NKBCompositionCallback and NKBSetCompositionCallback.
+ */
+#define NKB_ABI_VERSION 2
 
 /* Keyboard configuration values written into the JSON of NKBShowKeyboard. */
 enum {
@@ -93,6 +98,16 @@ typedef void (*NKBSpecialKeyCallback)(int32_t key);
 typedef void (*NKBKeyboardHeightChangedCallback)(uint64_t heightPixels);
 /* A hardware keyboard was attached (1) or detached (0). */
 typedef void (*NKBHardwareKeyboardChangedCallback)(int32_t connected);
+/*
+ * Marked text (version 2). Players who write Japanese, Chinese or Korean type through an input
+ * method: the letters they type stay marked (uncommitted) until they pick a candidate. The bridge
+ * reports marked letters as they are, unvalidated, and validates the text once they are
+ * committed. While text is marked, this callback gets the marked range [start, end) in UTF-16
+ * units right before each NKBTextEditUpdateCallback; the engine draws those letters underlined.
+ * When the composition ends (the letters are committed or removed) it gets -1, -1 once, right
+ * before the text report that follows; the engine then draws the text plainly again.
+ */
+typedef void (*NKBCompositionCallback)(int32_t start, int32_t end);
 
 /*
  * Creates the bridge with the engine's callbacks. Main thread. A null callback is never called.
@@ -142,6 +157,13 @@ NKB_EXPORT void NKBEnableHardwareKeyboardUpdates(void);
 
 /* Stops the polling after one last check. Main thread. */
 NKB_EXPORT void NKBDisableHardwareKeyboardUpdates(void);
+
+/*
+ * Sets the composition callback (version 2), or removes it with null. Main thread. Without one
+ * the engine sees the same text reports, only not where the marked letters lie. A new
+ * NKBInitialize starts without one.
+ */
+NKB_EXPORT void NKBSetCompositionCallback(NKBCompositionCallback callback);
 
 /* Frees a text buffer that the bridge handed over. Null is allowed. Any thread. */
 NKB_EXPORT void NKBFree(void* buffer);

@@ -20,6 +20,7 @@ void nkbPlainCCallEverything(void) {
     NKBRequestTextEditUpdate();
     NKBEnableHardwareKeyboardUpdates();
     NKBDisableHardwareKeyboardUpdates();
+    NKBSetCompositionCallback(NULL);
     NKBDisableUpdates();
     NKBFree(NULL);
 }

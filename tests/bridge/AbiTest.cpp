@@ -78,8 +78,9 @@ TEST_F(AbiTest, NullTextAndConfigurationShowAnEmptyPlainField) {
     EXPECT_EQ(reports.back(), "x 1 1") << "no validation without a configuration";
 }
 
-// Bad bytes from the engine must never wipe what the field holds.
-TEST_F(AbiTest, TextThatIsNotUtf8NeverReplacesTheField) {
+// Bad bytes in a push must never wipe what the field holds; a show starts a field, so its text
+// is taken with the bad bytes replaced, never the previous field's text.
+TEST_F(AbiTest, TextThatIsNotUtf8IsDroppedFromAPushAndReplacedInAShow) {
     initialize();
     NKBEnableUpdates();
     NKBShowKeyboard("abc", 1, 1, "{}");
@@ -87,12 +88,14 @@ TEST_F(AbiTest, TextThatIsNotUtf8NeverReplacesTheField) {
 
     const char notUtf8[] = {'a', static_cast<char>(0xFF), 0};
     NKBUpdateTextEdit(notUtf8, 0, 0);
+    queue_.runFor(1);
+    EXPECT_EQ(currentView().text(), u"abc");
+    EXPECT_EQ(currentView().selectedRange().location, 1U);
+
     NKBShowKeyboard(notUtf8, 2, 2, "{}");
     queue_.runFor(1);
-
-    EXPECT_EQ(currentView().text(), u"abc");
-    EXPECT_EQ(currentView().selectedRange().location, 1U)
-        << "the show's selection belongs to its text, so it is not applied either";
+    EXPECT_EQ(currentView().text(), u"a\uFFFD");
+    EXPECT_EQ(currentView().selectedRange().location, 2U);
 }
 
 TEST_F(AbiTest, OutOfRangeSelectionsLeaveTheTextAlone) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -245,6 +247,139 @@ TYPED_TEST(TextInputTest, TouchPlacesTheCaretAndDragSelects) {
     touched.touchesBegan(at(25));
     EXPECT_EQ(touched.selectedRange(), (Range{1, 0})) << "never inside a surrogate pair";
     EXPECT_TRUE(this->log->empty()) << "touches tell no delegate";
+}
+
+std::string marked(const TextInput& input) {
+    const auto range = input.markedTextRange();
+    return range ? std::to_string(range->start.offset) + ".." + std::to_string(range->end.offset)
+                 : "none";
+}
+
+TYPED_TEST(TextInputTest, MarkedTextReplacesTheSelectionThenItselfAndCommitsWithoutAsking) {
+    auto& field = *this->input;
+    field.setText(u"ab");
+    field.select(1, 2);
+    field.setMarkedText(u"k", {1, 0});
+    EXPECT_EQ(*this->log, (Log{"should {1,1} \"k\" over \"ab\" 1..2", "changed \"ak\" 2..2"}));
+    EXPECT_EQ(marked(field), "1..2");
+
+    this->log->clear();
+    field.setMarkedText(u"\u304b\u306a", {0, 1});
+    EXPECT_EQ(*this->log, (Log{"should {1,1} \"\\u304b\\u306a\" over \"ak\" 2..2",
+                               "changed \"a\\u304b\\u306a\" 1..2"}))
+        << "the marked text is replaced, the selection lies inside the new marked text";
+    EXPECT_EQ(marked(field), "1..3");
+
+    this->log->clear();
+    field.unmarkText();
+    field.unmarkText();
+    EXPECT_EQ(*this->log, (Log{"changed \"a\\u304b\\u306a\" 1..2"}))
+        << "one did-change, no should-change, text and selection stay";
+    EXPECT_EQ(marked(field), "none");
+    EXPECT_EQ(field.undoManager().actionCount(), 2U);
+}
+
+TYPED_TEST(TextInputTest, SetMarkedTextCases) {
+    const struct {
+        const char* name;
+        bool premarked;  // "k" marked at 1 in "ab" before the call
+        bool allow;
+        std::u16string text;
+        Range selection;
+        Log expected;
+        std::string after;
+        std::string markedAfter;
+    } cases[] = {
+        {"selection clamped into the marked text",
+         false,
+         true,
+         u"xyz",
+         {2, 9},
+         {"should {1,0} \"xyz\" over \"ab\" 1..1", "changed \"axyzb\" 3..4"},
+         "\"axyzb\" 3..4",
+         "1..4"},
+        {"refused: nothing changes",
+         false,
+         false,
+         u"k",
+         {1, 0},
+         {"should {1,0} \"k\" over \"ab\" 1..1"},
+         "\"ab\" 1..1",
+         "none"},
+        {"refused update keeps the marked text",
+         true,
+         false,
+         u"ka",
+         {2, 0},
+         {"should {1,1} \"ka\" over \"akb\" 2..2"},
+         "\"akb\" 2..2",
+         "1..2"},
+        {"empty over a caret does nothing", false, true, u"", {0, 0}, {}, "\"ab\" 1..1", "none"},
+        {"empty removes the marked letters",
+         true,
+         true,
+         u"",
+         {0, 0},
+         {"should {1,1} \"\" over \"akb\" 2..2", "changed \"ab\" 1..1"},
+         "\"ab\" 1..1",
+         "none"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& field = *this->input;
+        field.setText(u"ab");
+        field.select(1, 1);
+        this->recorder->allow = true;
+        if (c.premarked) {
+            field.setMarkedText(u"k", {1, 0});
+        }
+        this->log->clear();
+        this->recorder->allow = c.allow;
+        field.setMarkedText(c.text, c.selection);
+        EXPECT_EQ(*this->log, c.expected);
+        EXPECT_EQ(describe(field), c.after);
+        EXPECT_EQ(marked(field), c.markedAfter);
+    }
+}
+
+// Guards against letters staying marked (and the input method's state going stale) when anything
+// but the input method touches the text, the selection or the focus.
+TYPED_TEST(TextInputTest, EverythingElseCommitsTheMarkedTextFirst) {
+    const auto other = std::make_shared<TextField>();
+    wire(*other, this->recorder);
+    const struct {
+        const char* name;
+        std::function<void(TextInput&)> action;
+    } cases[] = {
+        {"setText", [](TextInput& field) { field.setText(u"x"); }},
+        {"setSelectedTextRange",
+         [](TextInput& field) {
+             field.setSelectedTextRange(TextRange{{0}, {0}});
+         }},
+        {"select", [](TextInput& field) { field.select(0, 0); }},
+        {"insertText", [](TextInput& field) { field.insertText(u"z"); }},
+        {"deleteBackward", [](TextInput& field) { field.deleteBackward(); }},
+        {"pressReturn", [](TextInput& field) { field.pressReturn(); }},
+        {"touch",
+         [](TextInput& field) {
+             field.touchesBegan({{{0, 0}}});
+         }},
+        {"resign", [](TextInput& field) { field.resignFirstResponder(); }},
+        {"focus passes", [&other](TextInput&) { other->becomeFirstResponder(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& field = *this->input;
+        field.setText(u"ab");
+        field.becomeFirstResponder();
+        field.setMarkedText(u"k", {1, 0});
+        this->log->clear();
+        c.action(field);
+        ASSERT_FALSE(this->log->empty());
+        EXPECT_EQ(this->log->front(), "changed \"abk\" 3..3");
+        EXPECT_EQ(std::count(this->log->begin(), this->log->end(), "changed \"abk\" 3..3"), 1);
+        EXPECT_EQ(marked(field), "none");
+    }
 }
 
 TEST(TextFieldTest, ReturnKeyAsksForALineFeedButNeverInsertsOne) {

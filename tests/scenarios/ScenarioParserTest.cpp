@@ -51,6 +51,10 @@ TEST(ScenarioParser, ReadsCommandsAndTheirArguments) {
         {"idiom phone", CommandKind::Idiom, {int32_t{0}}},
         {"idiom pad", CommandKind::Idiom, {int32_t{1}}},
         {"echo \"x\"  ", CommandKind::Echo, {u"x"}},
+        {"compose \"\\u304b\"", CommandKind::Compose, {u"\u304b"}},
+        {"compose \"\"", CommandKind::Compose, {u""}},
+        {"commit", CommandKind::Commit, {}},
+        {"composition-callback off", CommandKind::CompositionCallback, {false}},
     };
     for (const CommandCase& test : cases) {
         SCOPED_TRACE(test.line);

@@ -134,4 +134,11 @@ TEST(StringHandover, FromUnityStringRejectsInvalidUtf8) {
     }
 }
 
+// A show always has a text: null is empty, and each maximal ill-formed part is one U+FFFD.
+TEST(StringHandover, FromUnityStringReplacingAlwaysGivesAText) {
+    EXPECT_EQ(Extensions::fromUnityStringReplacing(nullptr), u"");
+    EXPECT_EQ(Extensions::fromUnityStringReplacing("ok\xF0\x9F\x98"), u"ok\uFFFD");
+    EXPECT_EQ(Extensions::fromUnityStringReplacing("\xED\xA0\x80!"), u"\uFFFD\uFFFD\uFFFD!");
+}
+
 }  // namespace
