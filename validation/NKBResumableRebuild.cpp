@@ -171,7 +171,7 @@ bool NKBResumableRebuild::decideAlike(Counting counting, const RebuildState& a,
             if (rules == nullptr) {
                 return true;
             }
-            return counting != Counting::All && a.counts == b.counts &&
+            return (counting == Counting::All || a.counts == b.counts) &&
                    (!rules->readsPosition() || a.length == b.length) &&
                    (!rules->readsPrevious() ||
                     (sameStart && (!started(a) || a.previous == b.previous)));
@@ -186,23 +186,29 @@ void NKBResumableRebuild::tallyPrefix(int32_t length) {
     const auto prefix = static_cast<size_t>(length);
     if (!tally_) {
         tally_ = std::make_unique<int32_t[]>(unitCount);
-        tallyValid_ = false;
-    } else if (tallyValid_ && result_.size() - prefix <= prefix + unitCount / 8) {
-        // Cheaper to take the units after the prefix away than to count the prefix afresh.
-        int32_t* const tally = tally_.get();
-        const char16_t* const end = result_.data() + result_.size();
-        for (const char16_t* unit = result_.data() + prefix; unit != end; ++unit) {
-            --tally[*unit];
-        }
-        return;
-    } else {
-        std::fill_n(tally_.get(), unitCount, 0);
+        tallyLength_ = 0;
     }
     int32_t* const tally = tally_.get();
-    const char16_t* const end = result_.data() + prefix;
-    for (const char16_t* unit = result_.data(); unit != end; ++unit) {
-        ++tally[*unit];
+    const char16_t* const units = result_.data();
+    const size_t distance = tallyLength_ < 0 ? SIZE_MAX
+                            : static_cast<size_t>(tallyLength_) > prefix
+                                ? static_cast<size_t>(tallyLength_) - prefix
+                                : prefix - static_cast<size_t>(tallyLength_);
+    if (distance <= prefix + unitCount / 8) {
+        // Cheaper to move the tally's end to the prefix's than to count the prefix afresh.
+        for (auto i = static_cast<size_t>(tallyLength_); i > prefix; --i) {
+            --tally[units[i - 1]];
+        }
+        for (auto i = static_cast<size_t>(tallyLength_); i < prefix; ++i) {
+            ++tally[units[i]];
+        }
+    } else {
+        std::fill_n(tally, unitCount, 0);
+        for (size_t i = 0; i < prefix; ++i) {
+            ++tally[units[i]];
+        }
     }
+    tallyLength_ = static_cast<int64_t>(prefix);
 }
 
 void NKBResumableRebuild::rebuild(const RebuildSettings& settings, std::u16string_view input) {
@@ -216,7 +222,8 @@ void NKBResumableRebuild::rebuild(const RebuildSettings& settings, std::u16strin
         input_.clear();
         result_.clear();
         checkpoints_.assign(1, Checkpoint{});
-        tallyValid_ = false;
+        tallyLength_ = -1;
+        highestCountBound_ = 0;
         saved_ = true;
     }
     const size_t oldSize = input_.size();
@@ -236,6 +243,16 @@ void NKBResumableRebuild::rebuild(const RebuildSettings& settings, std::u16strin
     if (tallied) {
         tallyPrefix(startLength);
     }
+    state.highestCount = 0;
+    const int64_t firstDecisiveCount =
+        tallied ? settings_.validator->firstDecisiveCount() : int64_t{0};
+    // With every unit counted, the rest of the last result holds only while no count, in either
+    // text, can reach a test's turning point: the counts of the rest differ from the last ones by
+    // at most the units this rebuild has placed.
+    const auto meets = [&](const RebuildState& meeting) {
+        return decideAlike(counting, state, meeting) &&
+               (!tallied || highestCountBound_ + (state.length - startLength) < firstDecisiveCount);
+    };
 
     // Checkpoints of the last rebuild inside the common end, not before the resume point: where
     // the rebuild meets one in a state that decides alike, the rest is the last result's.
@@ -243,11 +260,10 @@ void NKBResumableRebuild::rebuild(const RebuildSettings& settings, std::u16strin
     const auto firstMeeting =
         std::max(static_cast<ptrdiff_t>(oldSize - suffix), static_cast<ptrdiff_t>(start) - shift);
     auto candidate =
-        tallied ? checkpoints_.end()
-                : std::lower_bound(resume, checkpoints_.end(), firstMeeting,
-                                   [](const Checkpoint& checkpoint, ptrdiff_t index) {
-                                       return static_cast<ptrdiff_t>(checkpoint.inputIndex) < index;
-                                   });
+        std::lower_bound(resume, checkpoints_.end(), firstMeeting,
+                         [](const Checkpoint& checkpoint, ptrdiff_t index) {
+                             return static_cast<ptrdiff_t>(checkpoint.inputIndex) < index;
+                         });
     const auto meetingIndex = [&] {
         return static_cast<size_t>(static_cast<ptrdiff_t>(candidate->inputIndex) + shift);
     };
@@ -267,7 +283,7 @@ void NKBResumableRebuild::rebuild(const RebuildSettings& settings, std::u16strin
             segment_.data() + (state.length - startLength));
         index = end;
         if (candidate != checkpoints_.end() && index == meetingIndex()) {
-            if (decideAlike(counting, state, candidate->state)) {
+            if (meets(candidate->state)) {
                 met = true;
                 break;
             }
@@ -280,7 +296,7 @@ void NKBResumableRebuild::rebuild(const RebuildSettings& settings, std::u16strin
     }
     // With no unit to redo, the rebuild meets a checkpoint where it starts or nowhere.
     if (!met && candidate != checkpoints_.end() && index == input.size() &&
-        meetingIndex() == index && decideAlike(counting, state, candidate->state)) {
+        meetingIndex() == index && meets(candidate->state)) {
         met = true;
     }
 
@@ -316,5 +332,20 @@ void NKBResumableRebuild::rebuild(const RebuildSettings& settings, std::u16strin
     checkpoints_.insert(checkpoints_.end(), newCheckpoints_.begin(), newCheckpoints_.end());
     input_.replace(prefix, oldSize - suffix - prefix,
                    input.substr(prefix, input.size() - suffix - prefix));
-    tallyValid_ = tallied;
+    if (!tallied) {
+        tallyLength_ = -1;
+        highestCountBound_ = static_cast<int64_t>(result_.size());
+    } else if (met) {
+        tallyLength_ = startLength + static_cast<int64_t>(produced);
+        highestCountBound_ += static_cast<int64_t>(produced);
+    } else {
+        tallyLength_ = static_cast<int64_t>(result_.size());
+        highestCountBound_ = std::max<int64_t>(highestCountBound_, state.highestCount);
+        if (highestCountBound_ + 2 * static_cast<int64_t>(checkpointInterval) >=
+            firstDecisiveCount) {
+            // The bound only grows from meeting to meeting and now stands in the way of the next:
+            // with the whole result counted, take the exact highest count again.
+            highestCountBound_ = *std::max_element(tally_.get(), tally_.get() + unitCount);
+        }
+    }
 }

@@ -55,7 +55,7 @@ class NKBResumableRebuild {
     // How occurrences are counted under the saved settings, for rebuilds of texts of at most the
     // given length.
     Counting counting(size_t longest) const;
-    // Brings the tally to the counts of result_[0, length).
+    // Brings the tally to the counts of result_[0, length), from where it ends or afresh.
     void tallyPrefix(int32_t length);
 
     RebuildSettings settings_;
@@ -67,8 +67,10 @@ class NKBResumableRebuild {
     // Scratch: the units accepted by one rebuild, and its new checkpoints.
     std::u16string segment_;
     std::vector<Checkpoint> newCheckpoints_;
-    // One counter per UTF-16 unit: the counts of result_ while tallyValid_; allocated for rule
-    // sets that count occurrences only.
+    // One counter per UTF-16 unit, for rule sets that count every unit: the counts of
+    // result_[0, tallyLength_) (-1: of nothing known).
     std::unique_ptr<int32_t[]> tally_;
-    bool tallyValid_ = false;
+    int64_t tallyLength_ = -1;
+    // No unit occurs in result_ more often than this.
+    int64_t highestCountBound_ = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -18,6 +19,8 @@ struct RebuildState {
     bool hasApostrophe = false;
     // Occurrences of the few units a rule set counts (see RunningText).
     std::array<int32_t, 4> counts{};
+    // With every unit counted: the highest count reached.
+    int32_t highestCount = 0;
 };
 
 // How the occurrences of units are known while a text is rebuilt: not at all (nothing asks, or
@@ -93,7 +96,7 @@ class RunningText {
             state_.hasApostrophe = true;
         }
         if constexpr (counting == Counting::All) {
-            ++tally_[unit];
+            state_.highestCount = std::max(state_.highestCount, ++tally_[unit]);
         } else if constexpr (counting == Counting::Few) {
             for (size_t i = 0; i < countedCount_; ++i) {
                 state_.counts[i] += countedUnits_[i] == unit ? 1 : 0;

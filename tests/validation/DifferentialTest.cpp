@@ -338,4 +338,32 @@ TEST(ValidationDifferential, EditsAmongManyRefusedUnits) {
     compareEditSequences(99, 120, 25, 1'500, kinds, u"xxxxxxxxxxx#######          .@'19");
 }
 
+// A rule set that counts every unit, with a limit far into a long text: edits in the middle take
+// the rest of the last result over only while no count can reach the limit. Typing the same unit
+// again and again brings its count to the limit; each result must be the one of a validator that
+// rebuilds the whole text afresh.
+TEST(ValidationDifferential, CountsThatGrowFromEditToEditReachTheLimit) {
+    const auto rules = std::make_shared<const NKBCharacterValidator>(json::parse(
+        R"({"rules": [{"conditions": [{"conditionOperator": 18, "conditionIntValue2": 1150}],
+            "action": 1}]})"));
+    std::u16string text;
+    for (int32_t i = 0; i < 20'000; ++i) {
+        text += static_cast<char16_t>(u'a' + i % 20);
+    }
+    NKBTextValidator validator;
+    validator.setValidation(8);
+    validator.setValidator(rules);
+    for (int32_t step = 0; step < 200; ++step) {
+        SCOPED_TRACE(step);
+        validator.validate(u"", text, 7, -1);
+        NKBTextValidator fresh;
+        fresh.setValidation(8);
+        fresh.setValidator(rules);
+        fresh.validate(u"", text, 7, -1);
+        ASSERT_EQ(validator.resultText(), fresh.resultText());
+        text = validator.resultText();
+        text.insert(text.size() / 2, 1, u'a');
+    }
+}
+
 }  // namespace
