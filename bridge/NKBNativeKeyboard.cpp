@@ -187,6 +187,9 @@ void NKBNativeKeyboard::update() {
                 break;
         }
     }
+    if (!currentEvent_) {
+        handleHeldEdit();
+    }
 
     updateKeyboardHeight();
 }

@@ -250,8 +250,24 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
     // The shared should-change decision and did-change handling of both view kinds.
     bool shouldChangeText(platform::TextInput& input, platform::Range range,
                           const std::u16string& replacement);
-    void handleTextChange(platform::TextInput& input,
-                          const std::function<void(int32_t caret)>& placeCaret);
+    void handleTextChange(platform::TextInput& input);
+
+    // A commit of marked text: removes emoji from the committed letters where the field does not
+    // allow them. Letters removed rather than committed are left alone.
+    void removeCommittedEmoji(platform::TextInput& input);
+
+    // Writes the corrected result into the input: undo history cleared, text set, the caret
+    // keeping its distance from the end of the text (logged when the platform refuses it).
+    void correctText(platform::TextInput& input, const std::u16string& text, int32_t selectionStart,
+                     const std::u16string& result);
+
+    // Validates and corrects the user's edit (unless text is marked) and reports it, with the
+    // marked range or the end of the composition first.
+    void reportUserEdit(platform::TextInput& input);
+
+    // Handles an edit remembered while an engine request held the reports back, on the current
+    // view as it stands; nothing when no edit is remembered.
+    void handleHeldEdit();
 
     // The show event's configuration, or one with every setting zero when it has none.
     static NKBNativeKeyboardConfiguration configurationOf(const NKBKeyboardShowEvent& event);
@@ -294,4 +310,16 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
     double visibleStartTime_ = 0;
     double pendingStartTime_ = 0;
     std::optional<std::u16string> lastText_;
+
+    // The marked letters last seen in the view and where they start, while the input method
+    // composes.
+    struct Composition {
+        int64_t start = 0;
+        std::u16string letters;
+    };
+    std::optional<Composition> composition_;
+    // The engine has been told of a marked range and not yet of the composition's end.
+    bool compositionReported_ = false;
+    // A user's edit happened while an engine request was being applied.
+    bool editHeld_ = false;
 };

@@ -29,6 +29,13 @@ Integer truncateSaturating(double value) {
     return static_cast<Integer>(value);
 }
 
+// The height kept for a frame's signed height. A frame below 0 (a negative height from the
+// platform, or an accessory view that takes more than the keyboard gives) covers nothing: kept
+// with its sign it would be reported as a huge unsigned height.
+uint64_t heightInPoints(int32_t frameHeight) {
+    return frameHeight > 0 ? static_cast<uint64_t>(frameHeight) : 0;
+}
+
 }  // namespace
 
 int32_t NKBNativeKeyboard::getKeyboardHeight(const platform::Notification& notification) {
@@ -40,7 +47,7 @@ int32_t NKBNativeKeyboard::getKeyboardHeight(const platform::Notification& notif
 }
 
 void NKBNativeKeyboard::onKeyboardDidShow(const platform::Notification& notification) {
-    currentKeyboardHeight_ = static_cast<uint64_t>(int64_t{getKeyboardHeight(notification)});
+    currentKeyboardHeight_ = heightInPoints(getKeyboardHeight(notification));
 }
 
 void NKBNativeKeyboard::onKeyboardDidHide(const platform::Notification& /*notification*/) {
@@ -48,7 +55,7 @@ void NKBNativeKeyboard::onKeyboardDidHide(const platform::Notification& /*notifi
 }
 
 void NKBNativeKeyboard::onKeyboardDidChangeFrame(const platform::Notification& notification) {
-    currentKeyboardHeight_ = static_cast<uint64_t>(int64_t{getKeyboardHeight(notification)});
+    currentKeyboardHeight_ = heightInPoints(getKeyboardHeight(notification));
     checkKeyboardVisible(notification);
 }
 

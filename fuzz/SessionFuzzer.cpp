@@ -1,9 +1,9 @@
 // Plays random sessions between the engine and a user through the whole bridge: the engine's
-// requests through the public C ABI, the user's typing and the device's changes on the platform
-// stand-in, with the scenario runner, on a fresh application with the virtual clock for every
-// input. Nothing may crash, hang, leak or trip a sanitizer. After every edit the user makes in
-// the engine's field, while no engine request is being applied, the engine must have last
-// received the text and selection the field holds.
+// requests through the public C ABI, the user's typing and composing (an input method's marked
+// text) and the device's changes on the platform stand-in, with the scenario runner, on a fresh
+// application with the virtual clock for every input. Nothing may crash, hang, leak or trip a
+// sanitizer. After every edit the user makes in the engine's field, while no engine request is
+// being applied, the engine must have last received the text and selection the field holds.
 //
 // The input is read front to back, one command after another, so that a seed can be written by
 // hand. Missing bytes read as 0.
@@ -283,7 +283,7 @@ struct CommandLetter {
 
 using Action = CommandLetter::Action;
 
-constexpr std::array<CommandLetter, 30> commandLetters = {{
+constexpr std::array<CommandLetter, 33> commandLetters = {{
     {'i', Action::Scenario, CommandKind::Init},
     {'I', Action::ReactiveInit, CommandKind::Init},
     {'e', Action::Scenario, CommandKind::EnableUpdates},
@@ -305,6 +305,9 @@ constexpr std::array<CommandLetter, 30> commandLetters = {{
     {'D', Action::Scenario, CommandKind::Delete},
     {'l', Action::Scenario, CommandKind::Select},
     {'x', Action::Scenario, CommandKind::Dismiss},
+    {'m', Action::Scenario, CommandKind::Compose},
+    {'M', Action::Scenario, CommandKind::Commit},
+    {'C', Action::Scenario, CommandKind::CompositionCallback},
     {'H', Action::Scenario, CommandKind::HardwareKeyboard},
     {'c', Action::Scenario, CommandKind::ScreenScale},
     {'o', Action::Scenario, CommandKind::Idiom},
@@ -326,9 +329,13 @@ const CommandLetter& commandOf(uint8_t value) {
     return commandLetters[inits + value % (commandLetters.size() - inits)];
 }
 
+// The user's actions that may change the field's text: the edits, and the input method's
+// composing and committing (dismissing the keyboard commits marked text too). Selecting commits
+// it as well, but then moves the selection, which is never reported on its own.
 bool isUserEdit(CommandKind kind) {
     return kind == CommandKind::Type || kind == CommandKind::Paste || kind == CommandKind::Return ||
-           kind == CommandKind::Delete;
+           kind == CommandKind::Delete || kind == CommandKind::Compose ||
+           kind == CommandKind::Commit || kind == CommandKind::Dismiss;
 }
 
 // The text as the engine receives it: a C string ends at its first NUL, and a lone surrogate
@@ -395,7 +402,8 @@ std::string escaped(std::string_view bytes) {
 
 // An engine that answers the bridge from inside its callbacks, as game code does: it pushes every
 // text it receives straight back with NKBUpdateTextEdit, hides the keyboard on done and brings
-// it back on cancel. Its callbacks write the same transcript lines as the runner's.
+// it back on cancel. It follows compositions too. Its callbacks write the same transcript lines as
+// the runner's.
 class ReactiveEngine {
   public:
     // Creates the bridge with these callbacks; they write into `transcript` until detach().
@@ -404,6 +412,7 @@ class ReactiveEngine {
         NKBInitialize(&onTextEditUpdate, &onKeyboardShow, &onKeyboardHide, &onKeyboardDone,
                       &onKeyboardNext, &onKeyboardCancel, &onKeyboardDelete,
                       &onKeyboardHeightChanged, &onHardwareKeyboardChanged);
+        NKBSetCompositionCallback(&onComposition);
     }
 
     // A bridge left over from this session reports nothing more.
@@ -443,6 +452,9 @@ class ReactiveEngine {
     }
     static void onHardwareKeyboardChanged(int32_t connected) {
         write("onHardwareKeyboardChanged " + std::to_string(connected));
+    }
+    static void onComposition(int32_t start, int32_t end) {
+        write("onComposition " + std::to_string(start) + " " + std::to_string(end));
     }
 
     // C callbacks carry no context: the transcript of the session that created the bridge.
@@ -542,6 +554,7 @@ class Session {
                 return {kind, {std::move(text), start, readInt(in)}};
             }
             case CommandKind::Type:
+            case CommandKind::Compose:
                 return {kind, {readText(in, maxTypedUnits)}};
             case CommandKind::Paste:
                 return {kind, {readText(in, maxTextUnits)}};
@@ -550,6 +563,7 @@ class Session {
                 return {kind, {start, readInt(in)}};
             }
             case CommandKind::HardwareKeyboard:
+            case CommandKind::CompositionCallback:
                 return {kind, {in.byte() % 2 == 1}};
             case CommandKind::ScreenScale:
                 return {kind, {1 + in.byte() % 8 * 0.5}};

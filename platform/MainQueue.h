@@ -53,9 +53,10 @@ class MainQueue {
     void runUntil(int64_t time);
 
     // Runs tasks as they fall due until stop() is called (also by a task, or before run()), then
-    // returns; a stop is used up by the run it ends. On the virtual clock the clock jumps to
-    // each next task at once and the call waits only while the queue is empty. The calling thread
-    // becomes the main thread.
+    // returns; a stop is used up by the run it ends. On the web the browser's event loop runs
+    // the queue instead: run() lets it serve and returns at once, stop() ends the serving. On the
+    // virtual clock the clock jumps to each next task at once and the call waits only while the
+    // queue is empty. The calling thread becomes the main thread.
     void run();
 
     // Ends the current or next run(). Any thread.
@@ -77,6 +78,8 @@ class MainQueue {
     int64_t clockNow() const;  // mutex_ held
     void serve(int64_t limit, bool untilStopped);
     void runFront(std::unique_lock<std::mutex>& lock);
+    // The web platform's wake-up: arms the browser's timer for the earliest task (mutex_ held).
+    void arm(std::unique_lock<std::mutex>& lock);
 
     const ClockKind clock_;
     mutable std::mutex mutex_;

@@ -9,10 +9,12 @@ namespace platform {
 
 class Application;
 
-// The simulated on-screen keyboard. It follows the input focus, as the responder system and the
-// hardware keyboard tell it, and animates in and out in `animationDelay` seconds, posting the
-// keyboard notifications through the application's notification centre (the delayed ones from
-// tasks on its main queue). Main thread only.
+// The on-screen keyboard. It follows the input focus, as the responder system and the hardware
+// keyboard tell it, and posts the keyboard notifications through the application's notification
+// centre. Main thread only.
+//
+// On the simulated phone it animates in and out in `animationDelay` seconds (the delayed
+// notifications come from tasks on the main queue):
 //
 //   Hidden --focus--> Appearing --delay: did-change-frame, did-show--> Shown
 //   Shown --resign: will-hide--> Hiding --delay: did-change-frame, did-hide--> Hidden
@@ -22,6 +24,10 @@ class Application;
 //
 // Did-show and did-change-frame carry shownFrame(), the hide notifications hiddenFrame(), each
 // as it is when posted. A focus while a hardware keyboard is attached does nothing.
+//
+// On the web the browser moves the keyboard: a focus only waits for it (Appearing), a resign
+// announces the hide (will-hide) and the browser's geometry reports, through geometryChanged,
+// bring did-change-frame with did-show or did-hide.
 class SystemKeyboard {
   public:
     enum class State { Hidden, Appearing, Shown, Hiding };
@@ -57,6 +63,13 @@ class SystemKeyboard {
     // keyboard is Hidden at once, but will-hide is posted now and did-change-frame and did-hide
     // after the delay, as for a shown keyboard. Hidden, Hiding: nothing.
     void inputResigned();
+
+    // The platform's own report of the keyboard's frame, in screen coordinates (the web's
+    // virtual-keyboard geometry; the simulated phone never calls it). A frame with a height:
+    // did-change-frame, and did-show unless Shown, then Shown. No height while an input has the
+    // focus: the user put the keyboard away, so that input resigns (will-hide); then
+    // did-change-frame and did-hide, Hidden. No height while Hidden or Appearing: nothing.
+    void geometryChanged(const Rect& frame);
 
   private:
     int64_t delayNanoseconds() const;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/Application.h"
+#include "platform/InputBinding.h"
 
 namespace platform {
 
@@ -25,6 +26,10 @@ constexpr double pointsPerUnit = 10;
 
 TextInput::TextInput(Rect frame) : View(frame) {}
 
+TextInput::~TextInput() {
+    inputBinding::destroyed(*this);
+}
+
 // --- Text and selection
 
 void TextInput::setText(std::u16string text) {
@@ -32,6 +37,7 @@ void TextInput::setText(std::u16string text) {
     text_ = std::move(text);
     selectionStart_ = selectionEnd_ = length();
     notifyTextObservers();
+    inputBinding::changed(*this);
 }
 
 void TextInput::addTextObserver(TextObserver observer) {
@@ -123,6 +129,7 @@ void TextInput::setMarkedText(const std::u16string& markedText, Range selectedRa
     selectionEnd_ = start + static_cast<int64_t>(last);
     undoManager_.registerAction();
     notifyTextObservers();
+    inputBinding::changed(*this);
     didChange();
 }
 
@@ -143,6 +150,7 @@ void TextInput::selectOffsets(int64_t start, int64_t end) {
     end = clampOffset(end);
     selectionStart_ = std::min(start, end);
     selectionEnd_ = std::max(start, end);
+    inputBinding::changed(*this);
 }
 
 // --- Responder
@@ -164,6 +172,7 @@ bool TextInput::becomeFirstResponder() {
         previous->didEndEditing();
     }
     application.setFirstResponder(self);
+    inputBinding::focused(*this);
     if (!previous) {
         application.keyboard().inputTookFocus();
     }
@@ -178,6 +187,7 @@ bool TextInput::resignFirstResponder() {
     unmarkText();
     Application& application = Application::shared();
     application.setFirstResponder({});
+    inputBinding::resigned(*this);
     application.keyboard().inputResigned();
     didEndEditing();
     return true;
@@ -185,6 +195,11 @@ bool TextInput::resignFirstResponder() {
 
 bool TextInput::isFirstResponder() const {
     return Application::shared().firstResponder().get() == this;
+}
+
+void TextInput::reloadInputViews() {
+    ++reloadCount_;
+    inputBinding::traitsReloaded(*this);
 }
 
 // --- The user's actions
@@ -233,6 +248,7 @@ void TextInput::applyEdit(Range range, const std::u16string& replacement) {
     selectionStart_ = selectionEnd_ = start + static_cast<int64_t>(replacement.size());
     undoManager_.registerAction();
     notifyTextObservers();
+    inputBinding::changed(*this);
     didChange();
 }
 

@@ -26,6 +26,7 @@ namespace platform {
 class TextInput : public View {
   public:
     explicit TextInput(Rect frame = {});
+    ~TextInput() override;
 
     // --- Text and selection
 
@@ -132,7 +133,7 @@ class TextInput : public View {
     bool isFirstResponder() const;
 
     // Makes the keyboard take up changed traits. Nothing is posted; the reloads are counted.
-    virtual void reloadInputViews() { ++reloadCount_; }
+    virtual void reloadInputViews();
     size_t reloadCount() const { return reloadCount_; }
 
     // --- The user's actions, as on a device (each commits marked text first)

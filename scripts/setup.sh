@@ -3,7 +3,11 @@
 # present it changes nothing and prints one line. Fails loudly when an install fails.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ libicu-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev)
+packages=(cmake ninja-build g++ libicu-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+    libedit-dev)
+# The web build and its browser suite: Debian's emscripten (with its node and node-acorn) and
+# Debian's Chromium, driven over its DevTools pipe.
+packages+=(emscripten nodejs chromium)
 if [[ "${NKB_WITH_FUZZERS:-0}" == 1 ]]; then
     packages+=(clang-14 libclang-rt-14-dev)
 fi

@@ -1,9 +1,9 @@
 #include "util/EmojiSet.h"
 
-#include <unicode/uchar.h>
-#include <unicode/uset.h>
-
+#include <cstdio>
 #include <string_view>
+
+#include "platform/Unicode.h"
 
 namespace {
 
@@ -24,25 +24,10 @@ EmojiSet::EmojiSet() : bits_(codePointCount / 64, 0) {
         size_ += (word & bit) == 0 ? 1 : 0;
         word |= bit;
     };
-    for (const UProperty property : {UCHAR_EMOJI, UCHAR_EMOJI_COMPONENT}) {
-        UErrorCode status = U_ZERO_ERROR;
-        const USet* const set = u_getBinaryPropertySet(property, &status);
-        if (U_FAILURE(status) || set == nullptr) {
-            continue;
-        }
-        const int32_t items = uset_getItemCount(set);
-        for (int32_t item = 0; item < items; ++item) {
-            UChar32 start = 0;
-            UChar32 end = 0;
-            status = U_ZERO_ERROR;
-            // Property sets hold ranges only (no strings): a string item answers a length above 0.
-            if (uset_getItem(set, item, &start, &end, nullptr, 0, &status) != 0 ||
-                U_FAILURE(status)) {
-                continue;
-            }
-            for (UChar32 codePoint = start; codePoint <= end; ++codePoint) {
-                add(static_cast<char32_t>(codePoint));
-            }
+    for (const platform::unicode::CodePointRange& range : platform::unicode::emojiRanges()) {
+        for (char32_t codePoint = range.first;
+             codePoint <= range.last && codePoint < codePointCount; ++codePoint) {
+            add(codePoint);
         }
     }
     for (const char32_t codePoint : neverEmoji) {
@@ -55,4 +40,23 @@ EmojiSet::EmojiSet() : bits_(codePointCount / 64, 0) {
 
 bool EmojiSet::contains(char32_t codePoint) const {
     return codePoint < codePointCount && (bits_[codePoint / 64] >> (codePoint % 64) & 1U) != 0;
+}
+
+std::string EmojiSet::rangesText() const {
+    std::string text;
+    for (char32_t codePoint = 0; codePoint < codePointCount; ++codePoint) {
+        if (!contains(codePoint)) {
+            continue;
+        }
+        char32_t last = codePoint;
+        while (last + 1 < codePointCount && contains(last + 1)) {
+            ++last;
+        }
+        char range[24];
+        std::snprintf(range, sizeof range, "%s%X-%X", text.empty() ? "" : " ",
+                      static_cast<unsigned>(codePoint), static_cast<unsigned>(last));
+        text += range;
+        codePoint = last;
+    }
+    return text;
 }

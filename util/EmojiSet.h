@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // The set of code points that count as emoji: those with the Unicode Emoji or Emoji_Component
@@ -17,6 +18,10 @@ class EmojiSet {
 
     // Number of code points in the set.
     size_t size() const { return size_; }
+
+    // The set as ascending "FIRST-LAST" ranges of uppercase hexadecimal code points joined by
+    // single spaces, so that two builds can compare their sets.
+    std::string rangesText() const;
 
   private:
     EmojiSet();

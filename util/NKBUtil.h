@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 class EmojiSet;
@@ -21,6 +22,10 @@ class NKBUtil {
     // code point it encodes). Exactly "\n" is never an emoji, nor are the digits, "#", "*" and the
     // space. An empty text yields false. Thread-safe.
     static bool containsEmoji(std::u16string_view text);
+
+    // The text without its emoji code points (those containsEmoji finds; a lone surrogate is kept).
+    // Thread-safe.
+    static std::u16string removingEmoji(std::u16string_view text);
 
     // True when the code point is in the emoji set. Thread-safe.
     static bool isEmoji(char32_t codePoint);

@@ -44,19 +44,27 @@ void DemoEngine::applicationDidFinishLaunching(platform::Application& applicatio
             exitStatus_ = scenario::ScenarioMalformed;
             break;
         case EngineOptions::Mode::Scenario: {
+            // A line at a time, so that a run that is stopped has written all it played.
             scenario::ScenarioRunner runner(
-                application, [this](const std::string& line) { out_ << line << '\n'; },
-                {.revealSecure = options.revealSecure});
+                application,
+                [this](const std::string& line) { out_ << line << '\n'
+                                                       << std::flush; },
+                {.revealSecure = options.revealSecure, .echoCommands = options.echo});
             exitStatus_ = runner.playFile(options.scenarioPath, errors_);
             out_ << std::flush;
             break;
         }
-        case EngineOptions::Mode::Interactive:
+        case EngineOptions::Mode::Interactive: {
+            // Line editing draws on standard output: a transcript sent to a file or a pipe gets
+            // no prompt and no terminal codes.
+            const bool terminal = ::isatty(inputFd_) == 1 && ::isatty(STDOUT_FILENO) == 1;
             session_ = std::make_unique<InteractiveSession>(
-                application, inputFd_, out_, errors_, ::isatty(inputFd_) == 1,
-                scenario::ScenarioOptions{.revealSecure = options.revealSecure});
+                application, inputFd_, out_, errors_, terminal,
+                scenario::ScenarioOptions{.revealSecure = options.revealSecure,
+                                          .echoCommands = options.echo});
             // The session ends the application.
             return;
+        }
     }
     application.mainQueue().stop();
 }

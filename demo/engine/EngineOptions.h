@@ -15,13 +15,15 @@ struct EngineOptions {
     Mode mode = Mode::Interactive;
     std::string scenarioPath;
     bool revealSecure = false;
+    bool echo = false;
     // Mode::Invalid: what is wrong, in one line.
     std::string error;
 
-    // Reads argv[1] to argv[argc - 1]: "--scenario FILE" and "--reveal-secure", each at most
-    // once and in any order, or "--help" / "-h" alone. Anything else is Invalid.
+    // Reads argv[1] to argv[argc - 1]: "--scenario FILE" ("-" for standard input),
+    // "--reveal-secure" and "--echo", each at most once and in any order, or "--help" / "-h"
+    // alone. Anything else is Invalid.
     static EngineOptions parse(int argc, char** argv);
 
-    // The usage text, with the program's name in it.
+    // The usage text, with the program's name in it, and the scenario commands.
     static std::string usage(std::string_view program);
 };

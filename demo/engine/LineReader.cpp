@@ -4,34 +4,19 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
 
-LineReader::LineReader(int fd, Deliver deliver) : fd_(fd), deliver_(std::move(deliver)) {
-    if (::pipe(wake_) != 0) {
-        throw std::system_error(errno, std::generic_category(), "pipe");
-    }
-    try {
-        thread_ = std::thread([this] { read(); });
-    } catch (...) {
-        ::close(wake_[0]);
-        ::close(wake_[1]);
-        throw;
-    }
-}
+LineReader::LineReader(int fd, Deliver deliver)
+    : fd_(fd), deliver_(std::move(deliver)), thread_([this] { read(); }) {}
 
 LineReader::~LineReader() {
-    const char wake = 0;
-    while (::write(wake_[1], &wake, 1) < 0 && errno == EINTR) {
-    }
+    wake_.signal();
     thread_.join();
-    ::close(wake_[0]);
-    ::close(wake_[1]);
 }
 
 void LineReader::read() {
     std::string buffer;
     for (;;) {
-        pollfd descriptors[2] = {{fd_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+        pollfd descriptors[2] = {{fd_, POLLIN, 0}, {wake_.fd(), POLLIN, 0}};
         if (::poll(descriptors, 2, -1) < 0) {
             if (errno == EINTR) {
                 continue;

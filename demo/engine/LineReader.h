@@ -5,6 +5,8 @@
 #include <string>
 #include <thread>
 
+#include "demo/engine/WakePipe.h"
+
 // Reads lines from a file descriptor on a thread of its own and hands each one over as it
 // arrives, so that the main thread never blocks on input.
 class LineReader {
@@ -27,7 +29,8 @@ class LineReader {
 
     int fd_;
     Deliver deliver_;
-    // The destructor writes to wake_[1] to end a wait for input.
-    int wake_[2] = {-1, -1};
+    // The destructor signals it to end a wait for input.
+    WakePipe wake_;
+    // Last: it starts reading once the rest is made.
     std::thread thread_;
 };

@@ -1,5 +1,6 @@
 #include "demo/scenario/ScenarioCommand.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace scenario {
@@ -47,17 +48,17 @@ const std::vector<CommandSyntax>& table() {
         {CommandKind::Commit, User, "commit", {}, "", "the input method commits the marked text"},
         {CommandKind::HardwareKeyboard, Device, "hw-keyboard", {OnOff}, "on|off",
          "attach or detach a hardware keyboard"},
-        {CommandKind::ScreenScale, Device, "screen-scale", {Number}, "SCALE",
+        {CommandKind::ScreenScale, Device, "screen-scale", {Scale}, "SCALE",
          "screen scale and native scale (3)"},
         {CommandKind::Idiom, Device, "idiom", {ArgumentKind::Idiom}, "phone|pad",
          "device idiom (phone)"},
-        {CommandKind::KeyboardHeight, Device, "keyboard-height", {Number}, "POINTS",
+        {CommandKind::KeyboardHeight, Device, "keyboard-height", {Points}, "POINTS",
          "height of the on-screen keyboard (291)"},
-        {CommandKind::KeyboardDelay, Device, "keyboard-delay", {Number}, "SECONDS",
+        {CommandKind::KeyboardDelay, Device, "keyboard-delay", {Seconds}, "SECONDS",
          "time the keyboard takes to come or go (0.25)"},
-        {CommandKind::Accessory, Device, "accessory", {Number}, "POINTS",
+        {CommandKind::Accessory, Device, "accessory", {Points}, "POINTS",
          "accessory view height of the inputs (0: none)"},
-        {CommandKind::Wait, Device, "wait", {Number}, "SECONDS", "let time pass"},
+        {CommandKind::Wait, Device, "wait", {ArgumentKind::Wait}, "SECONDS", "let time pass"},
         {CommandKind::View, Inspection, "view", {}, "",
          "print the current input: text, selection, traits"},
         {CommandKind::State, Inspection, "state", {}, "",
@@ -72,6 +73,39 @@ const std::vector<CommandSyntax>& table() {
 
 std::span<const CommandSyntax> commandSyntaxes() {
     return table();
+}
+
+std::string commandReference() {
+    const struct {
+        CommandGroup group;
+        const char* title;
+    } groups[] = {
+        {Engine, "The game, calling the bridge"},
+        {User, "The user, on the field that has the keyboard"},
+        {Device, "The phone"},
+        {Inspection, "Looking at the bridge"},
+    };
+    std::string text =
+        "Commands, one per line. TEXT is a JSON string literal (\"abc\", \"a\\nb\", \"\\u00e9\"),\n"
+        "INT a whole number, CONFIG the rest of the line: the field's configuration as JSON,\n"
+        "e.g. {\"characterValidation\": 1, \"characterLimit\": 4}. Numbers are plain digits (no\n"
+        "exponent); SECONDS, POINTS are 0 or more, SCALE above 0, a wait at most " +
+        std::to_string(static_cast<int>(maxWaitSeconds)) + " seconds.\n";
+    for (const auto& group : groups) {
+        text += std::string("\n") + group.title + ":\n";
+        for (const CommandSyntax& syntax : table()) {
+            if (syntax.group != group.group) {
+                continue;
+            }
+            std::string usage = "  " + std::string(syntax.name);
+            if (!syntax.argumentNames.empty()) {
+                usage += " " + std::string(syntax.argumentNames);
+            }
+            usage.resize(std::max<size_t>(usage.size() + 1, 29), ' ');
+            text += usage + std::string(syntax.help) + "\n";
+        }
+    }
+    return text;
 }
 
 const CommandSyntax& syntaxOf(CommandKind kind) {

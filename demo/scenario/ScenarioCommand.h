@@ -48,13 +48,23 @@ enum class CommandKind {
 
 // What an argument holds and how it is written.
 enum class ArgumentKind {
-    Int,     // a decimal 32-bit integer with an optional sign
-    Number,  // a decimal number: digits with an optional sign and fraction
-    Text,    // a JSON string literal
-    Config,  // the raw rest of the line
-    OnOff,   // "on" or "off"
-    Idiom,   // "phone" or "pad"
+    Int,  // a decimal 32-bit integer with an optional sign
+    // Decimal numbers: digits with an optional sign and fraction, no exponent; each kind has a
+    // range of its own.
+    Scale,    // above 0
+    Points,   // 0 or more
+    Seconds,  // 0 or more
+    Wait,     // seconds, 0 or more and at most maxWaitSeconds
+    Text,     // a JSON string literal
+    Config,   // the raw rest of the line
+    OnOff,    // "on" or "off"
+    Idiom,    // "phone" or "pad"
 };
+
+// The longest wait a scenario may ask for. Playing virtual time costs real time (the bridge's
+// update runs every 0.1 s of it): this much, more than a day, plays in about 2 s on a loaded
+// 2-core machine, 6 s with the address sanitizer, far from a minute.
+inline constexpr double maxWaitSeconds = 100000;
 
 // Who a command stands for.
 enum class CommandGroup {
@@ -81,7 +91,11 @@ std::span<const CommandSyntax> commandSyntaxes();
 // The syntax of one kind.
 const CommandSyntax& syntaxOf(CommandKind kind);
 
-// One argument's value: Int and Idiom as int32_t (Idiom: the platform idiom), Number as double,
+// Every command with its arguments and its line of help, by group, for people: what the
+// interactive help and the host's usage show.
+std::string commandReference();
+
+// One argument's value: Int and Idiom as int32_t (Idiom: the platform idiom), numbers as double,
 // Text as UTF-16 (lone surrogates kept), Config as its raw bytes, OnOff as bool.
 using ScenarioArgument = std::variant<int32_t, double, std::u16string, std::string, bool>;
 

@@ -1,7 +1,10 @@
 #include "demo/scenario/ScenarioParser.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "demo/scenario/Utf8Codec.h"
@@ -41,8 +44,13 @@ std::string_view kindName(ArgumentKind kind) {
     switch (kind) {
         case ArgumentKind::Int:
             return "INT";
-        case ArgumentKind::Number:
-            return "a number";
+        case ArgumentKind::Scale:
+            return "SCALE (a number above 0)";
+        case ArgumentKind::Points:
+            return "POINTS (a number, 0 or more)";
+        case ArgumentKind::Seconds:
+        case ArgumentKind::Wait:
+            return "SECONDS (a number, 0 or more)";
         case ArgumentKind::Text:
             return "TEXT (a JSON string literal)";
         case ArgumentKind::Config:
@@ -108,10 +116,48 @@ std::optional<double> parseNumber(std::string_view word) {
     double value = 0;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value,
                                               std::chars_format::fixed);
+    if (error == std::errc::result_out_of_range) {
+        // Too many digits for a double: as large (or as small) as a double gets, so that the
+        // range checks refuse it for what it is.
+        return std::strtod(std::string(number).c_str(), nullptr);
+    }
     if (error != std::errc() || end != number.data() + number.size()) {
         return std::nullopt;
     }
     return value;
+}
+
+// Digits with an optional sign and fraction, then e or E and a signed exponent: "1e3", "2.5E-1".
+bool hasExponent(std::string_view word) {
+    const size_t e = word.find_first_of("eE");
+    if (e == std::string_view::npos || !parseNumber(word.substr(0, e))) {
+        return false;
+    }
+    std::string_view exponent = word.substr(e + 1);
+    if (!exponent.empty() && (exponent.front() == '+' || exponent.front() == '-')) {
+        exponent.remove_prefix(1);
+    }
+    return !exponent.empty() && exponent.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Why `value` is out of the kind's range, or nothing when it is in it.
+std::optional<std::string> outOfRange(ArgumentKind kind, double value) {
+    if (!std::isfinite(value)) {
+        return "too many digits";
+    }
+    if (kind == ArgumentKind::Scale) {
+        return value > 0 ? std::nullopt : std::optional<std::string>("the scale must be above 0");
+    }
+    if (value < 0) {
+        return kind == ArgumentKind::Points ? "a height cannot be negative"
+                                            : "a time cannot be negative";
+    }
+    if (kind == ArgumentKind::Wait && value > maxWaitSeconds) {
+        char limit[32];
+        std::snprintf(limit, sizeof limit, "%g", maxWaitSeconds);
+        return std::string("too long to play: the longest wait is ") + limit + " seconds";
+    }
+    return std::nullopt;
 }
 
 std::optional<uint32_t> hexValue(char c) {
@@ -266,13 +312,23 @@ ScenarioLine ScenarioParser::parseLine(std::string_view line) {
                     return expected();
                 }
                 break;
-            case ArgumentKind::Number:
-                if (const auto value = parseNumber(word)) {
-                    command.arguments.emplace_back(*value);
-                } else {
-                    return expected();
+            case ArgumentKind::Scale:
+            case ArgumentKind::Points:
+            case ArgumentKind::Seconds:
+            case ArgumentKind::Wait: {
+                const auto value = parseNumber(word);
+                if (!value) {
+                    return hasExponent(word) ? failure(quoted(word) +
+                                                       " has an exponent: write the number "
+                                                       "in plain digits")
+                                             : expected();
                 }
+                if (const auto problem = outOfRange(kind, *value)) {
+                    return failure(quoted(word) + ": " + *problem);
+                }
+                command.arguments.emplace_back(*value);
                 break;
+            }
             case ArgumentKind::OnOff:
                 if (word != "on" && word != "off") {
                     return expected();

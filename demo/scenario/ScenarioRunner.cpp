@@ -1,6 +1,7 @@
 #include "demo/scenario/ScenarioRunner.h"
 
 #include <fstream>
+#include <iostream>
 #include <istream>
 #include <ostream>
 #include <stdexcept>
@@ -44,8 +45,8 @@ std::vector<std::u16string> codePoints(const std::u16string& text) {
     std::vector<std::u16string> keys;
     for (size_t index = 0; index < text.size(); ++index) {
         const char16_t unit = text[index];
-        const bool pair = unit >= 0xD800 && unit <= 0xDBFF && index + 1 < text.size() &&
-                          text[index + 1] >= 0xDC00 && text[index + 1] <= 0xDFFF;
+        const bool pair = Utf8Codec::isHighSurrogate(unit) && index + 1 < text.size() &&
+                          Utf8Codec::isLowSurrogate(text[index + 1]);
         keys.push_back(text.substr(index, pair ? 2 : 1));
         index += pair ? 1 : 0;
     }
@@ -61,7 +62,8 @@ ScenarioRunner::ScenarioRunner(platform::Application& application, Transcript::S
       transcript_(std::move(sink), application.mainQueue(),
                   application.mainQueue().clockKind() == platform::MainQueue::ClockKind::Virtual
                       ? 0
-                      : application.mainQueue().now()) {
+                      : application.mainQueue().now(),
+                  options.echoCommands ? Transcript::Style::Readable : Transcript::Style::Exact) {
     if (active_ != nullptr) {
         throw std::logic_error("a scenario runner is active already");
     }
@@ -69,7 +71,7 @@ ScenarioRunner::ScenarioRunner(platform::Application& application, Transcript::S
     platform::Log& log = application_.log();
     log.setEchoToStandardError(false);
     log.setListener([this](const std::string& message) {
-        transcript_.write("log " + Transcript::quote(Utf8Codec::decodeLenient(message)));
+        transcript_.write("log " + transcript_.quoteText(Utf8Codec::decodeLenient(message)));
     });
 }
 
@@ -81,6 +83,9 @@ ScenarioRunner::~ScenarioRunner() {
 }
 
 ScenarioStatus ScenarioRunner::playFile(const std::string& path, std::ostream& errors) {
+    if (path == "-") {
+        return play(std::cin, "<stdin>", errors);
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         errors << path << ": cannot read the scenario file\n";
@@ -99,6 +104,7 @@ ScenarioStatus ScenarioRunner::play(std::istream& input, std::string_view name,
             return ScenarioMalformed;
         }
         if (const auto* command = std::get_if<ScenarioCommand>(&parsed)) {
+            announce(line);
             execute(*command);
         }
     }
@@ -107,6 +113,18 @@ ScenarioStatus ScenarioRunner::play(std::istream& input, std::string_view name,
         return ScenarioUnreadable;
     }
     return ScenarioCompleted;
+}
+
+void ScenarioRunner::announce(std::string_view line) {
+    if (!options_.echoCommands) {
+        return;
+    }
+    constexpr std::string_view blanks = " \t\r";
+    const size_t first = line.find_first_not_of(blanks);
+    if (first != std::string_view::npos) {
+        line = line.substr(first, line.find_last_not_of(blanks) - first + 1);
+    }
+    transcript_.write("> " + std::string(line));
 }
 
 void ScenarioRunner::execute(const ScenarioCommand& command) {
@@ -226,7 +244,7 @@ void ScenarioRunner::execute(const ScenarioCommand& command) {
             writeState();
             break;
         case CommandKind::Echo:
-            transcript_.write("echo " + Transcript::quote(command.text(0)));
+            transcript_.write("echo " + transcript_.quoteText(command.text(0)));
             break;
     }
 }
@@ -291,7 +309,7 @@ std::string ScenarioRunner::quoteFieldText(std::u16string_view text,
     if (!options_.revealSecure && input != nullptr && input->isSecureTextEntry()) {
         return Transcript::quote(std::u16string(text.size(), u'*'));
     }
-    return Transcript::quote(text);
+    return transcript_.quoteText(text);
 }
 
 void ScenarioRunner::report(std::string_view body) {

@@ -25,6 +25,9 @@ enum ScenarioStatus : int {
 struct ScenarioOptions {
     // Write the text of secure fields as it is instead of masking it.
     bool revealSecure = false;
+    // Write each command, marked "> ", before the lines it causes, and text as UTF-8 for people
+    // (Transcript::Style::Readable).
+    bool echoCommands = false;
 };
 
 // Plays scenario commands against the bridge's public C ABI and the platform stand-in, and
@@ -48,14 +51,18 @@ class ScenarioRunner {
     // Gives the log back (echo to standard error on again) and stops being the active runner.
     ~ScenarioRunner();
 
-    // Plays the scenario file at `path`. Unreadable: one line on `errors`, ScenarioUnreadable.
-    // Otherwise as play().
+    // Plays the scenario file at `path`; "-" plays standard input (named "<stdin>" in errors).
+    // Unreadable: one line on `errors`, ScenarioUnreadable. Otherwise as play().
     ScenarioStatus playFile(const std::string& path, std::ostream& errors);
 
-    // Plays the scenario read from `input` line by line. A line that does not parse writes
-    // "NAME:LINE: message" on `errors` and ends the run with ScenarioMalformed; the commands
-    // before it have been played.
+    // Plays the scenario read from `input` line by line, each line as soon as it is read. A
+    // line that does not parse writes "NAME:LINE: message" on `errors` and ends the run with
+    // ScenarioMalformed; the commands before it have been played.
     ScenarioStatus play(std::istream& input, std::string_view name, std::ostream& errors);
+
+    // With echoCommands: writes the command line as written, "> " and the line without the
+    // blanks around it. Otherwise nothing.
+    void announce(std::string_view line);
 
     // Carries out one command at the application's current time. `wait` runs the main queue
     // on the virtual clock; on the real clock it does nothing, since the queue runs by itself.

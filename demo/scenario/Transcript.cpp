@@ -2,12 +2,13 @@
 
 #include <cstdio>
 
+#include "demo/scenario/Utf8Codec.h"
 #include "platform/MainQueue.h"
 
 namespace scenario {
 
-Transcript::Transcript(Sink sink, const platform::MainQueue& clock, int64_t origin)
-    : sink_(std::move(sink)), clock_(clock), origin_(origin) {}
+Transcript::Transcript(Sink sink, const platform::MainQueue& clock, int64_t origin, Style style)
+    : sink_(std::move(sink)), clock_(clock), origin_(origin), style_(style) {}
 
 void Transcript::write(std::string_view body) const {
     if (sink_) {
@@ -31,14 +32,21 @@ std::string Transcript::formatTime(int64_t nanoseconds) {
     return buffer;
 }
 
-std::string Transcript::quote(std::u16string_view text) {
+std::string Transcript::quote(std::u16string_view text, Style style) {
     std::string quoted = "\"";
-    for (const char16_t unit : text) {
+    for (size_t index = 0; index < text.size(); ++index) {
+        const char16_t unit = text[index];
+        const bool pair = Utf8Codec::isHighSurrogate(unit) && index + 1 < text.size() &&
+                          Utf8Codec::isLowSurrogate(text[index + 1]);
+        const bool surrogate = Utf8Codec::isHighSurrogate(unit) || Utf8Codec::isLowSurrogate(unit);
         if (unit == u'"' || unit == u'\\') {
             quoted += '\\';
             quoted += static_cast<char>(unit);
         } else if (unit >= 0x20 && unit <= 0x7E) {
             quoted += static_cast<char>(unit);
+        } else if (style == Style::Readable && unit > 0x9F && (!surrogate || pair)) {
+            quoted += Utf8Codec::encode(text.substr(index, pair ? 2 : 1));
+            index += pair ? 1 : 0;
         } else {
             char escape[8];
             std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(unit));

@@ -6,13 +6,6 @@ namespace scenario {
 
 namespace {
 
-bool isHighSurrogate(char16_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool isLowSurrogate(char16_t unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 void appendUtf8(std::string& bytes, char32_t codePoint) {
     const auto byte = [&bytes](uint32_t value) { bytes.push_back(static_cast<char>(value)); };
     const auto value = static_cast<uint32_t>(codePoint);
@@ -57,7 +50,8 @@ std::string Utf8Codec::encode(std::u16string_view text) {
     bytes.reserve(text.size() * 3);
     for (size_t index = 0; index < text.size(); ++index) {
         const char16_t unit = text[index];
-        if (isHighSurrogate(unit) && index + 1 < text.size() && isLowSurrogate(text[index + 1])) {
+        if (Utf8Codec::isHighSurrogate(unit) && index + 1 < text.size() &&
+            Utf8Codec::isLowSurrogate(text[index + 1])) {
             const char16_t low = text[++index];
             appendUtf8(bytes, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
                                   (static_cast<char32_t>(low) - 0xDC00));

@@ -25,12 +25,15 @@ TEST(EngineOptions, ReadsTheModesAndTheirArguments) {
         Mode mode;
         std::string scenarioPath;
         bool revealSecure;
+        bool echo = false;
     } cases[] = {
         {{}, Mode::Interactive, "", false},
         {{"--reveal-secure"}, Mode::Interactive, "", true},
+        {{"--echo"}, Mode::Interactive, "", false, true},
         {{"--scenario", "a.scenario"}, Mode::Scenario, "a.scenario", false},
         {{"--reveal-secure", "--scenario", "b c"}, Mode::Scenario, "b c", true},
         {{"--scenario", "--reveal-secure"}, Mode::Scenario, "--reveal-secure", false},
+        {{"--echo", "--scenario", "-", "--reveal-secure"}, Mode::Scenario, "-", true, true},
         {{"--help"}, Mode::Help, "", false},
         {{"-h"}, Mode::Help, "", false},
     };
@@ -40,6 +43,7 @@ TEST(EngineOptions, ReadsTheModesAndTheirArguments) {
         EXPECT_EQ(options.mode, test.mode);
         EXPECT_EQ(options.scenarioPath, test.scenarioPath);
         EXPECT_EQ(options.revealSecure, test.revealSecure);
+        EXPECT_EQ(options.echo, test.echo);
     }
 }
 
@@ -51,6 +55,7 @@ TEST(EngineOptions, AnythingElseIsInvalidAndSaysWhy) {
         {{"--scenario"}, "--scenario needs a file"},
         {{"--scenario", "a", "--scenario", "b"}, "unexpected argument \"--scenario\""},
         {{"--reveal-secure", "--reveal-secure"}, "unexpected argument \"--reveal-secure\""},
+        {{"--echo", "--echo"}, "unexpected argument \"--echo\""},
         {{"a.scenario"}, "unexpected argument \"a.scenario\""},
         {{"--help", "--scenario", "a"}, "unexpected argument \"--help\""},
         {{""}, "unexpected argument \"\""},

@@ -1,7 +1,9 @@
 # Builds and runs the consumer project against the bridge, either installed (MODE install) or
 # added as a subdirectory (MODE subdirectory). Arguments: MODE, NKB_SOURCE_DIR, NKB_BUILD_DIR,
 # WORK_DIR, and CONSUMER_FLAGS for the consumer's compiler and linker.
-file(REMOVE_RECURSE "${WORK_DIR}")
+#
+# Every run installs afresh and configures the consumer afresh (no cache from an earlier run),
+# but keeps the consumer's build tree, so that what did not change is not compiled again.
 
 function(run)
     execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output
@@ -12,15 +14,21 @@ function(run)
 endfunction()
 
 set(consumer "${NKB_SOURCE_DIR}/tests/packaging/consumer")
+set(build "${WORK_DIR}/build")
+file(REMOVE "${build}/CMakeCache.txt" "${build}/consumer")
 set(flags "-DCMAKE_C_FLAGS=${CONSUMER_FLAGS}" "-DCMAKE_CXX_FLAGS=${CONSUMER_FLAGS}"
     "-DCMAKE_EXE_LINKER_FLAGS=${CONSUMER_FLAGS}")
 if(MODE STREQUAL "install")
+    file(REMOVE_RECURSE "${WORK_DIR}/prefix")
     run(${CMAKE_COMMAND} --install "${NKB_BUILD_DIR}" --prefix "${WORK_DIR}/prefix")
-    run(${CMAKE_COMMAND} -S "${consumer}" -B "${WORK_DIR}/build" -G Ninja ${flags}
+    run(${CMAKE_COMMAND} -S "${consumer}" -B "${build}" -G Ninja ${flags}
         "-DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix")
 else()
-    run(${CMAKE_COMMAND} -S "${consumer}" -B "${WORK_DIR}/build" -G Ninja ${flags}
-        "-DNKB_SOURCE_DIR=${NKB_SOURCE_DIR}")
+    # The bridge's sources are compiled one by one by its own build; here they are compiled
+    # as one unit per library, which takes a fraction of the time.
+    run(${CMAKE_COMMAND} -S "${consumer}" -B "${build}" -G Ninja ${flags}
+        "-DNKB_SOURCE_DIR=${NKB_SOURCE_DIR}" -DCMAKE_UNITY_BUILD=ON
+        -DCMAKE_UNITY_BUILD_BATCH_SIZE=0)
 endif()
-run(${CMAKE_COMMAND} --build "${WORK_DIR}/build" --target consumer)
-run("${WORK_DIR}/build/consumer")
+run(${CMAKE_COMMAND} --build "${build}" --target consumer)
+run("${build}/consumer")

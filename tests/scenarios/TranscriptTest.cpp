@@ -48,6 +48,22 @@ TEST(Transcript, QuotesTextAsAJsonLiteralOfUtf16Units) {
     }
 }
 
+// For people (--echo): characters as UTF-8, but what a terminal would not show stays an escape.
+TEST(Transcript, ReadableQuotingShowsCharactersAsUtf8) {
+    const std::vector<std::pair<std::u16string, std::string>> cases = {
+        {u"plain \"q\" \\", R"("plain \"q\" \\")"},
+        {u"\u00e9\u4e2d\U0001F600", "\"\u00e9\u4e2d\U0001F600\""},
+        // Controls (C0, DEL, C1) and lone surrogates, in either order.
+        {u"a\nb\x7f\u0085\u00a0", "\"a\\u000ab\\u007f\\u0085\u00a0\""},
+        {std::u16string{char16_t{0xDC00}, char16_t{0xD83D}}, R"("\udc00\ud83d")"},
+        {std::u16string{char16_t{0xD83D}, u'x'}, R"("\ud83dx")"},
+    };
+    for (const auto& [text, quoted] : cases) {
+        SCOPED_TRACE(quoted);
+        EXPECT_EQ(Transcript::quote(text, Transcript::Style::Readable), quoted);
+    }
+}
+
 TEST(Transcript, StampsEachLineWithTheClockLessTheOrigin) {
     platform::MainQueue queue(platform::MainQueue::ClockKind::Virtual);
     std::vector<std::string> lines;

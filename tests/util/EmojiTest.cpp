@@ -39,6 +39,27 @@ TEST(EmojiTest, ContainsEmojiFindsAnEmojiCodePointAnywhere) {
     }
 }
 
+TEST(EmojiTest, RemovingEmojiTakesOutWholeSequencesAndKeepsEverythingElse) {
+    const struct {
+        const char* name;
+        std::u16string text;
+        std::u16string expected;
+    } cases[] = {
+        {"between letters", u"ab\U0001F44Dcd", u"abcd"},
+        {"with its variation selector", u"I \u2764\uFE0F it", u"I  it"},
+        {"joined sequence", u"\U0001F468\u200D\U0001F469\u200D\U0001F467", u""},
+        {"skin tone", u"\U0001F44B\U0001F3FD!", u"!"},
+        {"keycap keeps its digit", u"1\uFE0F\u20E3", u"1"},
+        {"letters of an input method", u"\u304b\u306a", u"\u304b\u306a"},
+        {"line feed", u"\n", u"\n"},
+        {"lone surrogates", u"a\xD83D\xDE00\xDE00", u"a\xDE00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(NKBUtil::removingEmoji(c.text), c.expected);
+    }
+}
+
 TEST(EmojiTest, SpaceDigitsNumberSignAndAsteriskAreNeverMembers) {
     for (const char32_t c : std::u32string(U" 0123456789#*")) {
         SCOPED_TRACE(static_cast<uint32_t>(c));

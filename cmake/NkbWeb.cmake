@@ -1,0 +1,23 @@
+# Dependencies of the web build (emscripten). Included by the top-level CMakeLists.txt.
+
+# The host's nlohmann JSON headers, seen through a folder of their own so that the rest of the
+# host's include directory stays out of the cross build.
+find_path(NKB_HOST_JSON_INCLUDE_DIR nlohmann/json.hpp
+    PATHS /usr/include /usr/local/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(_nkb_json_dir "${CMAKE_BINARY_DIR}/host-include")
+file(MAKE_DIRECTORY "${_nkb_json_dir}")
+file(CREATE_LINK "${NKB_HOST_JSON_INCLUDE_DIR}/nlohmann" "${_nkb_json_dir}/nlohmann" SYMBOLIC)
+add_library(nlohmann_json INTERFACE)
+add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
+target_include_directories(nlohmann_json SYSTEM INTERFACE "${_nkb_json_dir}")
+
+# Without pthreads, std::mutex and friends are single-threaded stand-ins.
+add_library(nkb_no_threads INTERFACE)
+add_library(Threads::Threads ALIAS nkb_no_threads)
+
+# The host's C++ compiler, for the generator of the Unicode tables (it uses the host's ICU).
+find_program(NKB_HOST_CXX NAMES c++ g++ clang++ NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+
+# The bridge catches the platform's exceptions where it must; the web build keeps C++ exceptions.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)

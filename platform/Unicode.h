@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::unicode {
+
+// The Unicode services a platform lends to the code above it: the character properties and the
+// conversions between UTF-8 and UTF-16. The simulated phone answers from ICU; the web platform
+// from the browser and from tables generated at build time from the host's ICU, so that both give
+// the same answers. Thread-safe.
+
+// An inclusive range of code points.
+struct CodePointRange {
+    char32_t first = 0;
+    char32_t last = 0;
+
+    friend bool operator==(const CodePointRange&, const CodePointRange&) = default;
+};
+
+// The code points that have the Emoji or the Emoji_Component property, as ascending ranges that
+// neither overlap nor touch.
+std::vector<CodePointRange> emojiRanges();
+
+// True for a code point with the White_Space property.
+bool isWhiteSpace(char32_t codePoint);
+
+// Strict conversions: none for ill-formed input (a lone surrogate; UTF-8 that is overlong,
+// truncated, stray, encodes a surrogate or lies past U+10FFFF). A byte order mark is kept as
+// the character it is.
+std::optional<std::string> toUtf8(std::u16string_view text);
+std::optional<std::u16string> toUtf16(std::string_view utf8);
+
+// Replacing conversions: U+FFFD for each lone surrogate, or for each maximal ill-formed
+// subsequence of UTF-8.
+std::string toUtf8Replacing(std::u16string_view text);
+std::u16string toUtf16Replacing(std::string_view utf8);
+
+}  // namespace platform::unicode

@@ -1,0 +1,447 @@
+// The web platform's side in the page: the hidden <input> and <textarea> elements that stand
+// for the platform's text inputs, and the browser's keyboard geometry. The C++ text model is the
+// one truth: the browser's edits are cancelled and handed to the model as user actions, and the
+// model's result is written back into the element.
+mergeInto(LibraryManager.library, {
+  $NKBDom__deps: ['malloc', 'free'],
+  $NKBDom: {
+    // The element of each input, by the input's address.
+    elements: {},
+    // The input the platform gave the focus to (0: none).
+    focused: 0,
+    // True while the platform itself moves the focus: the focus and blur events that follow are
+    // its own, not the user's.
+    moving: false,
+    // True while an input method composes in the focused element; where its letters start, and
+    // the letters the model has marked (null before the first).
+    composing: false,
+    compositionStart: 0,
+    marked: null,
+    // The focus waiting for the next tap, when a show came outside a user gesture.
+    pendingGesture: null,
+
+    element: function (input) {
+      return NKBDom.elements[input];
+    },
+
+    text: function (pointer, length) {
+      let text = '';
+      for (let index = 0; index < length; index += 4096) {
+        const end = Math.min(length, index + 4096);
+        text += String.fromCharCode.apply(null, HEAPU16.subarray((pointer >> 1) + index, (pointer >> 1) + end));
+      }
+      return text;
+    },
+
+    // Calls into the model with a JavaScript string: the text is passed as UTF-16 units.
+    withText: function (text, call) {
+      const pointer = _malloc(text.length * 2 + 2);
+      for (let index = 0; index < text.length; ++index) {
+        HEAPU16[(pointer >> 1) + index] = text.charCodeAt(index);
+      }
+      try {
+        call(pointer, text.length);
+      } finally {
+        _free(pointer);
+      }
+    },
+
+    create: function (input, multiline) {
+      let element = NKBDom.element(input);
+      if (element) {
+        return element;
+      }
+      element = document.createElement(multiline ? 'textarea' : 'input');
+      if (!multiline) {
+        element.type = 'text';
+      }
+      element.setAttribute('data-nkb-input', multiline ? 'multiline' : 'single-line');
+      element.setAttribute('aria-hidden', 'true');
+      element.tabIndex = -1;
+      // In the page but out of sight, and large enough a font that no browser zooms into it.
+      element.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;opacity:0;' +
+        'border:0;padding:0;margin:0;resize:none;overflow:hidden;pointer-events:none;' +
+        'caret-color:transparent;color:transparent;background:transparent;font-size:16px';
+      element.nkbText = '';
+      element.nkbStart = 0;
+      element.nkbEnd = 0;
+      NKBDom.listen(input, element);
+      NKBDom.elements[input] = element;
+      document.body.appendChild(element);
+      return element;
+    },
+
+    selection: function (element) {
+      return [element.selectionStart ?? 0, element.selectionEnd ?? 0];
+    },
+
+    listen: function (input, element) {
+      element.addEventListener('keydown', (event) => {
+        // The input method's own keys (they confirm or edit its composition) are its business.
+        if (event.keyCode === 229 || event.key === 'Process') {
+          return;
+        }
+        if (NKBDom.composing && (event.key === 'Enter' || event.key === 'Backspace')) {
+          // The return or delete key while letters are marked: as on a device, the marked
+          // letters are committed first.
+          NKBDom.endComposition();
+          _nkbWebUnmarkText(input);
+        } else if (event.isComposing || NKBDom.composing) {
+          return;
+        }
+        const plain = !event.altKey && !event.ctrlKey && !event.metaKey;
+        const [start, end] = NKBDom.selection(element);
+        if (event.key === 'Enter' && plain && !event.shiftKey) {
+          event.preventDefault();
+          _nkbWebReturn(input, start, end);
+        } else if (event.key === 'Backspace' && plain) {
+          // Also in an empty field, where the browser has no edit to announce.
+          event.preventDefault();
+          _nkbWebDeleteBackward(input, start, end);
+        }
+      });
+      element.addEventListener('beforeinput', (event) => {
+        if (!event.cancelable || event.isComposing || NKBDom.composing) {
+          // Compositions cannot be cancelled: the committed text is taken when they end.
+          return;
+        }
+        const [start, end] = NKBDom.selection(element);
+        switch (event.inputType) {
+          case 'insertText':
+          case 'insertReplacementText':
+          case 'insertFromPaste':
+          case 'insertFromDrop':
+          case 'insertFromYank':
+          case 'deleteByCut': {
+            event.preventDefault();
+            let text = event.data;
+            if (text == null && event.dataTransfer) {
+              text = event.dataTransfer.getData('text/plain');
+            }
+            if (event.inputType === 'deleteByCut') {
+              text = '';
+            }
+            NKBDom.withText(text ?? '', (pointer, length) =>
+              _nkbWebInsertText(input, start, end, pointer, length));
+            break;
+          }
+          case 'insertLineBreak':
+          case 'insertParagraph':
+            event.preventDefault();
+            _nkbWebReturn(input, start, end);
+            break;
+          case 'deleteContentBackward':
+            event.preventDefault();
+            _nkbWebDeleteBackward(input, start, end);
+            break;
+          case 'historyUndo':
+          case 'historyRedo':
+            // The browser's history does not know the model's edits.
+            event.preventDefault();
+            break;
+          default:
+            // Word and line deletions and the like: only the browser knows their range. It edits,
+            // and the input event hands the difference to the model.
+            break;
+        }
+      });
+      element.addEventListener('input', (event) => {
+        if (NKBDom.composing) {
+          // The browser shows the composition in the element; the model marks the same letters.
+          if (event.inputType === 'insertCompositionText' && typeof event.data === 'string' &&
+              event.data !== NKBDom.marked) {
+            NKBDom.mark(input, element, event.data ?? '');
+          }
+        } else if (!event.isComposing) {
+          NKBDom.takeDifference(input, element);
+        }
+      });
+      element.addEventListener('compositionstart', () => {
+        // The composition replaces the selection the element has now.
+        NKBDom.takeSelection(input, element);
+        NKBDom.composing = true;
+        NKBDom.compositionStart = Math.min(...NKBDom.selection(element));
+        NKBDom.marked = null;
+      });
+      element.addEventListener('compositionend', (event) => {
+        if (!NKBDom.composing) {
+          // The model ended it first (a program's text, the return key).
+          return;
+        }
+        const committed = event.data ?? '';
+        if (NKBDom.marked !== committed) {
+          NKBDom.mark(input, element, committed);
+        }
+        NKBDom.composing = false;
+        NKBDom.marked = null;
+        _nkbWebUnmarkText(input);
+        if (element.value !== element.nkbText) {
+          // What the browser did beyond the composition.
+          NKBDom.takeDifference(input, element);
+        }
+      });
+      element.addEventListener('focus', () => {
+        if (!NKBDom.moving && NKBDom.focused !== input) {
+          // Only the platform gives these inputs the focus.
+          NKBDom.move(() => element.blur());
+        }
+      });
+      element.addEventListener('blur', () => {
+        // A window losing the focus keeps the element active: that is no dismissal.
+        if (NKBDom.moving || NKBDom.focused !== input || document.activeElement === element) {
+          return;
+        }
+        NKBDom.focused = 0;
+        NKBDom.composing = false;
+        _nkbWebUserBlur(input);
+      });
+    },
+
+    // The model no longer follows the browser's composition: the next write ends it.
+    endComposition: function () {
+      NKBDom.composing = false;
+      NKBDom.marked = null;
+    },
+
+    // The composition's letters as the model's marked text, the element's selection inside them.
+    mark: function (input, element, text) {
+      NKBDom.marked = text;
+      const [start, end] = NKBDom.selection(element);
+      const inside = Math.max(0, Math.min(text.length, start - NKBDom.compositionStart));
+      NKBDom.withText(text, (pointer, length) =>
+        _nkbWebSetMarkedText(input, pointer, length, inside, Math.max(0, end - start)));
+    },
+
+    // The edit the browser made on its own, as one replacement of the model's text.
+    takeDifference: function (input, element) {
+      const before = element.nkbText;
+      const after = element.value;
+      if (before === after) {
+        NKBDom.takeSelection(input, element);
+        return;
+      }
+      let prefix = 0;
+      const shorter = Math.min(before.length, after.length);
+      while (prefix < shorter && before.charCodeAt(prefix) === after.charCodeAt(prefix)) {
+        ++prefix;
+      }
+      let suffix = 0;
+      while (suffix < shorter - prefix &&
+             before.charCodeAt(before.length - 1 - suffix) === after.charCodeAt(after.length - 1 - suffix)) {
+        ++suffix;
+      }
+      NKBDom.withText(after.substring(prefix, after.length - suffix), (pointer, length) =>
+        _nkbWebReplace(input, prefix, before.length - suffix, pointer, length));
+    },
+
+    takeSelection: function (input, element) {
+      const [start, end] = NKBDom.selection(element);
+      if (start !== element.nkbStart || end !== element.nkbEnd) {
+        _nkbWebSelect(input, start, end);
+      }
+    },
+
+    move: function (action) {
+      const moving = NKBDom.moving;
+      NKBDom.moving = true;
+      try {
+        action();
+      } finally {
+        NKBDom.moving = moving;
+      }
+    },
+
+    // Phone browsers raise their keyboard only for a focus inside a user's gesture: the focus is
+    // given again inside the next tap on the page.
+    focusInNextGesture: function (input) {
+      if (NKBDom.pendingGesture) {
+        return;
+      }
+      const refocus = () => {
+        document.removeEventListener('pointerup', refocus, true);
+        document.removeEventListener('touchend', refocus, true);
+        NKBDom.pendingGesture = null;
+        const element = NKBDom.element(NKBDom.focused);
+        if (element) {
+          NKBDom.move(() => {
+            element.blur();
+            element.focus({preventScroll: true});
+          });
+        }
+      };
+      NKBDom.pendingGesture = refocus;
+      document.addEventListener('pointerup', refocus, true);
+      document.addEventListener('touchend', refocus, true);
+    },
+
+    // The user's own selections (arrow keys, a long press) reach the model as they happen.
+    startSelection: function () {
+      document.addEventListener('selectionchange', () => {
+        const element = NKBDom.element(NKBDom.focused);
+        if (element && document.activeElement === element && !NKBDom.composing) {
+          NKBDom.takeSelection(NKBDom.focused, element);
+        }
+      }, true);
+    },
+
+    startKeyboard: function () {
+      const report = (x, y, width, height) => _nkbWebKeyboardGeometry(x, y, width, height);
+      if ('virtualKeyboard' in navigator) {
+        navigator.virtualKeyboard.overlaysContent = true;
+        navigator.virtualKeyboard.addEventListener('geometrychange', (event) => {
+          const rect = event.target.boundingRect;
+          report(rect.x, rect.y, rect.width, rect.height);
+        });
+      } else if (window.visualViewport) {
+        // Without the keyboard's own geometry, the part of the layout viewport that the visual
+        // viewport no longer covers at the bottom is taken for the keyboard.
+        const viewport = window.visualViewport;
+        viewport.addEventListener('resize', () => {
+          const height = Math.max(0, window.innerHeight - viewport.height - viewport.offsetTop);
+          report(0, window.innerHeight - height, window.innerWidth, height);
+        });
+      }
+    },
+  },
+
+  nkb_dom_focus__deps: ['$NKBDom'],
+  nkb_dom_focus: function (input, multiline) {
+    const element = NKBDom.create(input, multiline);
+    NKBDom.focused = input;
+    NKBDom.move(() => element.focus({preventScroll: true}));
+    if (navigator.userActivation && !navigator.userActivation.isActive) {
+      NKBDom.focusInNextGesture(input);
+    }
+  },
+
+  nkb_dom_blur__deps: ['$NKBDom'],
+  nkb_dom_blur: function (input) {
+    const element = NKBDom.element(input);
+    if (NKBDom.focused === input) {
+      NKBDom.focused = 0;
+      NKBDom.composing = false;
+    }
+    if (element) {
+      NKBDom.move(() => element.blur());
+    }
+  },
+
+  nkb_dom_write__deps: ['$NKBDom'],
+  nkb_dom_write: function (input, multiline, pointer, length, start, end, marked) {
+    const element = NKBDom.create(input, multiline);
+    const text = NKBDom.text(pointer, length);
+    element.nkbText = text;
+    element.nkbStart = start;
+    element.nkbEnd = end;
+    if (NKBDom.composing && NKBDom.focused === input) {
+      if (marked) {
+        // Writing now would end the input method's composition; its end writes the result.
+        return;
+      }
+      // The model committed the marked letters itself (a program's text): the browser's
+      // composition ends with this write.
+      NKBDom.endComposition();
+    }
+    if (element.value !== text) {
+      element.value = text;
+    }
+    const [selectionStart, selectionEnd] = NKBDom.selection(element);
+    if (selectionStart !== start || selectionEnd !== end) {
+      element.setSelectionRange(start, end);
+    }
+  },
+
+  nkb_dom_traits__deps: ['$NKBDom'],
+  nkb_dom_traits: function (input, multiline, inputMode, autocapitalize, autocorrect, enterKeyHint,
+                            secure, autocomplete) {
+    const element = NKBDom.create(input, multiline);
+    element.setAttribute('inputmode', UTF8ToString(inputMode));
+    element.setAttribute('autocapitalize', UTF8ToString(autocapitalize));
+    element.setAttribute('autocorrect', autocorrect ? 'on' : 'off');
+    element.spellcheck = !!autocorrect;
+    element.setAttribute('enterkeyhint', UTF8ToString(enterKeyHint));
+    element.setAttribute('autocomplete', UTF8ToString(autocomplete));
+    if (!multiline) {
+      const type = secure ? 'password' : 'text';
+      if (element.type !== type) {
+        // Changing the type loses the selection: it is put back.
+        const [start, end] = NKBDom.selection(element);
+        element.type = type;
+        element.setSelectionRange(start, end);
+      }
+    }
+  },
+
+  nkb_dom_remove__deps: ['$NKBDom'],
+  nkb_dom_remove: function (input) {
+    const element = NKBDom.element(input);
+    if (element) {
+      delete NKBDom.elements[input];
+      if (NKBDom.focused === input) {
+        NKBDom.focused = 0;
+      }
+      NKBDom.move(() => element.remove());
+    }
+  },
+
+  nkb_dom_start__deps: ['$NKBDom'],
+  nkb_dom_start: function () {
+    NKBDom.startSelection();
+    NKBDom.startKeyboard();
+  },
+
+  // The main queue's one timer (platform/web/MainQueue.cpp).
+  $NKBTimers: {},
+  nkb_queue_arm__deps: ['$NKBTimers'],
+  nkb_queue_arm: function (queue, delayMilliseconds) {
+    clearTimeout(NKBTimers[queue]);
+    NKBTimers[queue] = setTimeout(() => {
+      delete NKBTimers[queue];
+      _nkbMainQueueFire(queue);
+    }, Math.round(delayMilliseconds));
+  },
+  nkb_queue_disarm__deps: ['$NKBTimers'],
+  nkb_queue_disarm: function (queue) {
+    clearTimeout(NKBTimers[queue]);
+    delete NKBTimers[queue];
+  },
+  nkb_queue_now_milliseconds: function () {
+    return performance.now();
+  },
+
+  // The browser's UTF conversions (platform/web/Unicode.cpp).
+  nkb_utf8_from_utf16__deps: ['$NKBDom', 'malloc'],
+  nkb_utf8_from_utf16: function (text, length, replacing, outLength) {
+    const string = NKBDom.text(text, length);
+    if (!replacing && !string.isWellFormed()) {
+      return 0;
+    }
+    // Lone surrogates become U+FFFD on the way into the encoder.
+    const bytes = new TextEncoder().encode(string);
+    const buffer = _malloc(bytes.length + 1);
+    HEAPU8.set(bytes, buffer);
+    HEAP32[outLength >> 2] = bytes.length;
+    return buffer;
+  },
+  nkb_utf16_from_utf8__deps: ['malloc'],
+  nkb_utf16_from_utf8: function (text, length, replacing, outLength) {
+    let string;
+    try {
+      // ignoreBOM keeps a byte order mark as the character it is.
+      string = new TextDecoder('utf-8', {fatal: !replacing, ignoreBOM: true})
+        .decode(HEAPU8.subarray(text, text + length));
+    } catch (error) {
+      return 0;
+    }
+    const buffer = _malloc(string.length * 2 + 2);
+    for (let index = 0; index < string.length; ++index) {
+      HEAPU16[(buffer >> 1) + index] = string.charCodeAt(index);
+    }
+    HEAP32[outLength >> 2] = string.length;
+    return buffer;
+  },
+
+  nkb_dom_screen_width: function () { return window.innerWidth; },
+  nkb_dom_screen_height: function () { return window.innerHeight; },
+  nkb_dom_screen_scale: function () { return window.devicePixelRatio || 1; },
+});

@@ -1,0 +1,259 @@
+// The browser tests' engine: the C ABI called from JavaScript, every callback written as a
+// transcript line as the native scenario runner writes it, stamped with the page's clock.
+'use strict';
+
+const transcript = [];
+let origin = 0;
+let nkb = null;
+
+// A JSON-like literal: printable ASCII as it is, every other UTF-16 unit as a \u escape.
+function quote(text) {
+  let quoted = '"';
+  for (let index = 0; index < text.length; ++index) {
+    const unit = text.charCodeAt(index);
+    if (unit === 0x22 || unit === 0x5c) {
+      quoted += '\\' + text[index];
+    } else if (unit >= 0x20 && unit <= 0x7e) {
+      quoted += text[index];
+    } else {
+      quoted += '\\u' + unit.toString(16).padStart(4, '0');
+    }
+  }
+  return quoted + '"';
+}
+
+function write(body) {
+  const seconds = (performance.now() - origin) / 1000;
+  transcript.push(seconds.toFixed(3) + ' ' + body);
+}
+
+// UTF-8 of the text unit by unit, so that a lone surrogate reaches the bridge as the bad bytes
+// it is (its three-byte form), as the native runner sends it.
+function utf8(text) {
+  const bytes = [];
+  for (let index = 0; index < text.length; ++index) {
+    let codePoint = text.charCodeAt(index);
+    const next = text.charCodeAt(index + 1);
+    if (codePoint >= 0xd800 && codePoint <= 0xdbff && next >= 0xdc00 && next <= 0xdfff) {
+      codePoint = 0x10000 + ((codePoint - 0xd800) << 10) + (next - 0xdc00);
+      ++index;
+    }
+    if (codePoint < 0x80) {
+      bytes.push(codePoint);
+    } else if (codePoint < 0x800) {
+      bytes.push(0xc0 | (codePoint >> 6), 0x80 | (codePoint & 0x3f));
+    } else if (codePoint < 0x10000) {
+      bytes.push(0xe0 | (codePoint >> 12), 0x80 | ((codePoint >> 6) & 0x3f), 0x80 | (codePoint & 0x3f));
+    } else {
+      bytes.push(0xf0 | (codePoint >> 18), 0x80 | ((codePoint >> 12) & 0x3f),
+                 0x80 | ((codePoint >> 6) & 0x3f), 0x80 | (codePoint & 0x3f));
+    }
+  }
+  return bytes;
+}
+
+// Calls the function with the text as a NUL-terminated UTF-8 string in the module's memory.
+function withCString(text, call) {
+  const bytes = utf8(text);
+  const pointer = nkb._malloc(bytes.length + 1);
+  nkb.HEAPU8.set(bytes, pointer);
+  nkb.HEAPU8[pointer + bytes.length] = 0;
+  try {
+    return call(pointer);
+  } finally {
+    nkb._free(pointer);
+  }
+}
+
+// The platform's state of the hidden input that serves the engine's field, or null.
+function currentView() {
+  const pointer = nkb._nkbWebInspectCurrentView();
+  const view = JSON.parse(nkb.UTF8ToString(pointer));
+  nkb._NKBFree(pointer);
+  return view;
+}
+
+// Text of a secure field is written as one '*' per UTF-16 unit, as the native runner does.
+function masked(text) {
+  const view = currentView();
+  return view && view.secure ? '*'.repeat(text.length) : text;
+}
+
+const decoder = new TextDecoder();
+
+function makeCallbacks() {
+  const on = (name) => nkb.addFunction(() => write(name), 'v');
+  return [
+    nkb.addFunction((text, start, end) => {
+      let length = 0;
+      while (nkb.HEAPU8[text + length] !== 0) {
+        ++length;
+      }
+      const decoded = decoder.decode(nkb.HEAPU8.subarray(text, text + length));
+      write('onTextEditUpdate ' + quote(masked(decoded)) + ' ' + start + ' ' + end);
+      nkb._NKBFree(text);
+    }, 'viii'),
+    on('onKeyboardShow'),
+    on('onKeyboardHide'),
+    on('onKeyboardDone'),
+    on('onKeyboardNext'),
+    on('onKeyboardCancel'),
+    nkb.addFunction((key) => write('onKeyboardDelete ' + key), 'vi'),
+    nkb.addFunction((height) => write('onKeyboardHeightChanged ' + height), 'vj'),
+    nkb.addFunction((attached) => write('onHardwareKeyboardChanged ' + attached), 'vi'),
+    nkb.addFunction((start, end) => write('onComposition ' + start + ' ' + end), 'vii'),
+  ];
+}
+
+let callbacks = null;
+let tracingFocus = false;
+
+window.harness = {
+  // The platform's log lines reach the transcript as the native runner writes them.
+  ready: NkbModule({printErr: (line) => write('log ' + quote(line))}).then((module) => {
+    nkb = module;
+    callbacks = makeCallbacks();
+    return true;
+  }),
+
+  // Starts a session: the transcript's clock reads 0 from here.
+  start() {
+    origin = performance.now();
+    transcript.length = 0;
+  },
+
+  now() {
+    return performance.now() - origin;
+  },
+
+  lines() {
+    return transcript.slice();
+  },
+
+  compositionCallback(on) {
+    nkb._NKBSetCompositionCallback(on ? callbacks[9] : 0);
+  },
+
+  echo(text) {
+    write('echo ' + quote(text));
+  },
+
+  view() {
+    const view = currentView();
+    if (!view) {
+      write('view none');
+      return;
+    }
+    write('view ' + view.name + ' ' + quote(masked(view.text)) + ' ' + view.start + ' ' + view.end +
+          ' focus=' + view.focus + ' keyboardType=' + view.keyboardType + ' autocorrection=' +
+          view.autocorrection + ' autocapitalization=' + view.autocapitalization +
+          ' returnKeyType=' + view.returnKeyType + ' secure=' + view.secure + ' shortcuts=' +
+          view.shortcuts);
+  },
+
+  state() {
+    const names = ['Hidden', 'PendingShow', 'Visible', 'PendingHide', 'PendingReshow'];
+    const state = nkb._NKBInspectKeyboardState();
+    write('state ' + (names[state] ?? 'None') + ' visible=' + nkb._NKBInspectKeyboardVisible() +
+          ' height=' + nkb._NKBInspectKeyboardHeight());
+  },
+
+  // From now on each focus of a hidden input is a transcript line, with whether it came inside
+  // a user's gesture.
+  traceFocus() {
+    tracingFocus = true;
+  },
+
+  emojiRanges() {
+    const pointer = nkb._nkbWebEmojiRanges();
+    const ranges = nkb.UTF8ToString(pointer);
+    nkb._NKBFree(pointer);
+    return ranges;
+  },
+
+  // One engine command of a scenario, with its arguments as the scenario gives them.
+  engine(command, args) {
+    switch (command) {
+      case 'init':
+        nkb._NKBInitialize(...callbacks.slice(0, 9));
+        nkb._NKBSetCompositionCallback(callbacks[9]);
+        break;
+      case 'enable-updates':
+        nkb._NKBEnableUpdates();
+        break;
+      case 'disable-updates':
+        nkb._NKBDisableUpdates();
+        break;
+      case 'show':
+        withCString(args[0], (text) => withCString(args[3], (config) =>
+          nkb._NKBShowKeyboard(text, args[1], args[2], config)));
+        break;
+      case 'hide':
+        nkb._NKBHideKeyboard();
+        break;
+      case 'restore':
+        nkb._NKBRestoreKeyboard();
+        break;
+      case 'update':
+        withCString(args[0], (text) => nkb._NKBUpdateTextEdit(text, args[1], args[2]));
+        break;
+      case 'request-update':
+        nkb._NKBRequestTextEditUpdate();
+        break;
+      case 'enable-hw-updates':
+        nkb._NKBEnableHardwareKeyboardUpdates();
+        break;
+      case 'disable-hw-updates':
+        nkb._NKBDisableHardwareKeyboardUpdates();
+        break;
+      default:
+        throw new Error('not an engine command: ' + command);
+    }
+  },
+
+  // The hidden input that has the focus as a transcript line: its kind, text, selection and the
+  // attributes that carry the traits.
+  field() {
+    const active = document.activeElement;
+    if (!active || !active.hasAttribute('data-nkb-input')) {
+      write('field none');
+      return;
+    }
+    const attribute = (name) => ' ' + name + '=' + active.getAttribute(name);
+    write('field ' + active.getAttribute('data-nkb-input') + ' ' + quote(masked(active.value)) +
+          ' ' + active.selectionStart + ' ' + active.selectionEnd + ' type=' + active.type +
+          attribute('inputmode') + attribute('enterkeyhint') + attribute('autocomplete') +
+          attribute('autocapitalize'));
+  },
+
+  // The hidden input that has the focus: its kind, text and selection.
+  focused() {
+    const active = document.activeElement;
+    if (!active || !active.hasAttribute('data-nkb-input')) {
+      return null;
+    }
+    return {kind: active.getAttribute('data-nkb-input'), type: active.type, value: active.value,
+            start: active.selectionStart, end: active.selectionEnd,
+            inputMode: active.getAttribute('inputmode'),
+            enterKeyHint: active.getAttribute('enterkeyhint'),
+            autocomplete: active.getAttribute('autocomplete')};
+  },
+};
+
+// The on-screen keyboard is played by the test driver: it hears of every focus and blur of the
+// hidden inputs, with the page's time.
+for (const kind of ['focusin', 'focusout']) {
+  document.addEventListener(kind, (event) => {
+    if (event.target.hasAttribute && event.target.hasAttribute('data-nkb-input') &&
+        typeof window.nkbKeyboardPlayer === 'function') {
+      if (tracingFocus && kind === 'focusin') {
+        write('focus ' + event.target.getAttribute('data-nkb-input') + ' gesture=' +
+              (navigator.userActivation.isActive ? 1 : 0));
+      }
+      window.nkbKeyboardPlayer(JSON.stringify({
+        kind, time: performance.now() - origin,
+        gesture: navigator.userActivation ? navigator.userActivation.isActive : null,
+      }));
+    }
+  });
+}

@@ -1,0 +1,69 @@
+// Scenario files as the native runner reads them: one command a line, TEXT as a JSON string
+// literal, CONFIG the raw rest of the line.
+const signatures = {
+  'init': [], 'enable-updates': [], 'disable-updates': [], 'hide': [], 'restore': [],
+  'request-update': [], 'enable-hw-updates': [], 'disable-hw-updates': [],
+  'show': ['text', 'int', 'int', 'config'], 'update': ['text', 'int', 'int'],
+  'type': ['text'], 'paste': ['text'], 'return': [], 'delete': [], 'select': ['int', 'int'],
+  'dismiss': [], 'wait': ['number'], 'state': [], 'echo': ['text'],
+  'compose': ['text'], 'commit': [], 'composition-callback': ['word'],
+  // Only in the browser: a tap on the page outside the game, a tap on the game's canvas, the
+  // keyboard's own hide button, a word deletion (ctrl+backspace), the focused hidden input as a
+  // transcript line, and a transcript line for each focus of a hidden input.
+  'tap-outside': [], 'tap-game': [], 'keyboard-hide-button': [], 'word-delete': [], 'field': [],
+  'trace-focus': [],
+  'view': [], 'hw-keyboard': ['word'], 'screen-scale': ['number'], 'idiom': ['word'],
+  'keyboard-height': ['number'], 'keyboard-delay': ['number'], 'accessory': ['number'],
+};
+
+// What a browser cannot play: the simulated device's settings.
+const unplayable = new Set(['hw-keyboard', 'screen-scale', 'idiom', 'keyboard-height',
+                            'keyboard-delay', 'accessory']);
+
+function readText(rest) {
+  // The shortest prefix that is a complete JSON string literal.
+  if (!rest.startsWith('"')) throw new Error(`expected a quoted text at ${rest}`);
+  for (let end = 1; end < rest.length; ++end) {
+    if (rest[end] === '\\') {
+      ++end;
+    } else if (rest[end] === '"') {
+      return [JSON.parse(rest.slice(0, end + 1)), rest.slice(end + 1).replace(/^ /, '')];
+    }
+  }
+  throw new Error(`unterminated text at ${rest}`);
+}
+
+export function parseScenario(source) {
+  const commands = [];
+  for (const raw of source.split('\n')) {
+    const line = raw.replace(/\r$/, '');
+    if (line.trim() === '' || line.startsWith('#')) continue;
+    const space = line.indexOf(' ');
+    const name = space < 0 ? line : line.slice(0, space);
+    let rest = space < 0 ? '' : line.slice(space + 1);
+    const signature = signatures[name];
+    if (!signature) throw new Error(`unknown command: ${line}`);
+    const args = [];
+    for (const kind of signature) {
+      if (kind === 'text') {
+        const [text, after] = readText(rest);
+        args.push(text);
+        rest = after;
+      } else if (kind === 'config') {
+        args.push(rest);
+        rest = '';
+      } else {
+        const match = /^(\S+) ?(.*)$/.exec(rest);
+        if (!match) throw new Error(`missing argument: ${line}`);
+        args.push(kind === 'word' ? match[1] : Number(match[1]));
+        rest = match[2];
+      }
+    }
+    commands.push({name, args});
+  }
+  return commands;
+}
+
+export function unsupportedCommands(commands) {
+  return [...new Set(commands.map((command) => command.name).filter((name) => unplayable.has(name)))];
+}
