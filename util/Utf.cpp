@@ -27,7 +27,7 @@ std::string toUtf8Replacing(std::u16string_view text) {
 }
 
 std::optional<size_t> toUtf8Replacing(std::u16string_view text, std::string& buffer) {
-    // A unit never takes more than three bytes: one for the NUL keeps the capacity in 32 bits.
+    // A unit never takes more than three bytes; one more for the NUL.
     if (text.size() > (maxLength - 1) / 3) {
         return std::nullopt;
     }
@@ -35,15 +35,7 @@ std::optional<size_t> toUtf8Replacing(std::u16string_view text, std::string& buf
     if (buffer.size() < capacity) {
         buffer.resize(capacity);
     }
-    int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strToUTF8WithSub(buffer.data(), static_cast<int32_t>(capacity), &length, text.data(),
-                       static_cast<int32_t>(text.size()), replacementCharacter, nullptr, &status);
-    if (U_FAILURE(status)) {
-        return std::nullopt;
-    }
-    buffer[static_cast<size_t>(length)] = '\0';
-    return static_cast<size_t>(length);
+    return platform::unicode::toUtf8Replacing(text, buffer.data());
 }
 
 std::optional<std::u16string> toUtf16(std::string_view utf8) {
