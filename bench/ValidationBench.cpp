@@ -1,5 +1,5 @@
-// Time to rebuild a field's text by each validation kind and by custom rule sets that count, for
-// texts of 10, 1,000 and 100,000 units. Linear growth shows as a constant rate of units per
+// Time to rebuild a field's whole text by each validation kind and by custom rule sets that count,
+// for texts of 10, 1,000 and 100,000 units. Linear growth shows as a constant rate of units per
 // second across the three lengths (and as the fitted complexity N).
 #include <benchmark/benchmark.h>
 
@@ -35,11 +35,12 @@ void validateText(benchmark::State& state, int32_t kind,
                   std::shared_ptr<const NKBCharacterValidator> rules) {
     const int64_t length = state.range(0);
     const std::u16string text = sampleText(length);
-    NKBTextValidator validator;
-    validator.setValidation(kind);
-    validator.setLineType(2);
-    validator.setValidator(std::move(rules));
     for (auto _ : state) {
+        // A fresh validator each time: the whole text is rebuilt, nothing resumed.
+        NKBTextValidator validator;
+        validator.setValidation(kind);
+        validator.setLineType(2);
+        validator.setValidator(rules);
         validator.validate(u"", text, static_cast<int32_t>(length), -1);
         benchmark::DoNotOptimize(validator.resultText().data());
     }

@@ -34,6 +34,7 @@
 #include "platform/Exception.h"
 #include "platform/TextField.h"
 #include "platform/TextView.h"
+#include "util/Extensions.h"
 #include "util/NKBUtil.h"
 #include "validation/NKBCharacterValidation.h"
 #include "validation/NKBLineType.h"
@@ -185,7 +186,7 @@ void NKBNativeKeyboard::reportUserEdit(platform::TextInput& input) {
         const int32_t selectionStart = selection.end - selection.start > 0 ? selection.start : -1;
         textValidator_->validate(u"", text, selection.start, selectionStart);
         const std::u16string& result = textValidator_->resultText();
-        if (result != text) {
+        if (!Extensions::isEqualToString(result, text)) {
             correctText(input, text, selection.start, result);
         }
     }

@@ -2,47 +2,101 @@
 
 #include <utility>
 
+namespace {
+
+constexpr size_t nodesPerBlock = 64;
+// Blocks kept when the queue runs empty (1,024 nodes): bursts of requests reuse them.
+constexpr size_t keptBlocks = 16;
+
+}  // namespace
+
+NKBThreadsafeQueue::Block NKBThreadsafeQueue::newBlock() {
+    auto block = std::make_unique<NKBQueueNode[]>(nodesPerBlock);
+    for (size_t i = 0; i + 1 < nodesPerBlock; ++i) {
+        block[i].setNext(&block[i + 1]);
+    }
+    return block;
+}
+
+NKBThreadsafeQueue::~NKBThreadsafeQueue() {
+    clear();
+    release(nullptr, std::move(blocks_));
+}
+
+void NKBThreadsafeQueue::addSpares(Block block) {
+    block[nodesPerBlock - 1].setNext(spareNodes_);
+    spareNodes_ = &block[0];
+    blocks_.push_back(std::move(block));
+}
+
+void NKBThreadsafeQueue::release(NKBQueueNode* first, Blocks blocks) {
+    for (NKBQueueNode* node = first; node != nullptr; node = node->next()) {
+        node->takeValue();
+    }
+    blocks.clear();
+}
+
 void NKBThreadsafeQueue::enqueue(std::shared_ptr<NKBIUnityEvent> event) {
     if (!event) {
         return;
     }
-    auto node = std::make_unique<NKBQueueNode>(std::move(event));
+    // A block is allocated before the lock is taken when no spare node is likely to be there, so
+    // that the lock is never held across an allocation.
+    Block block;
+    if (!hasSpares_.load(std::memory_order_relaxed)) {
+        block = newBlock();
+    }
     const std::lock_guard lock(queueLock_);
-    NKBQueueNode* const newLast = node.get();
+    if (spareNodes_ == nullptr || block) {
+        addSpares(block ? std::move(block) : newBlock());
+    }
+    NKBQueueNode* const node = spareNodes_;
+    spareNodes_ = node->next();
+    hasSpares_.store(spareNodes_ != nullptr, std::memory_order_relaxed);
+    node->setValue(std::move(event));
+    node->setNext(nullptr);
+    node->setPrevious(lastNode_);
     if (lastNode_ != nullptr) {
-        node->setPrevious(lastNode_);
-        lastNode_->setNext(std::move(node));
+        lastNode_->setNext(node);
         ++count_;
     } else {
-        firstNode_ = std::move(node);
+        firstNode_ = node;
         count_ = 1;
     }
-    lastNode_ = newLast;
+    lastNode_ = node;
 }
 
 std::shared_ptr<NKBIUnityEvent> NKBThreadsafeQueue::dequeue() {
-    std::unique_ptr<NKBQueueNode> head;  // freed after the lock is released
-    {
-        const std::lock_guard lock(queueLock_);
-        if (!firstNode_) {
-            return nullptr;
-        }
-        head = std::move(firstNode_);
-        firstNode_ = head->releaseNext();
-        if (firstNode_) {
-            firstNode_->setPrevious(nullptr);
-            --count_;
-        } else {
-            lastNode_ = nullptr;
-            count_ = 0;
-        }
+    Blocks freed;  // freed after the lock is released
+    const std::lock_guard lock(queueLock_);
+    NKBQueueNode* const head = firstNode_;
+    if (head == nullptr) {
+        return nullptr;
     }
-    return head->value();
+    firstNode_ = head->next();
+    if (firstNode_ != nullptr) {
+        firstNode_->setPrevious(nullptr);
+        --count_;
+    } else {
+        lastNode_ = nullptr;
+        count_ = 0;
+    }
+    auto event = head->takeValue();
+    head->setNext(spareNodes_);
+    spareNodes_ = head;
+    if (count_ == 0 && blocks_.size() > keptBlocks) {
+        // Every node is a spare now.
+        freed = std::move(blocks_);
+        blocks_.clear();
+        spareNodes_ = nullptr;
+    }
+    hasSpares_.store(spareNodes_ != nullptr, std::memory_order_relaxed);
+    return event;
 }
 
 bool NKBThreadsafeQueue::contains(const std::shared_ptr<NKBIUnityEvent>& event) const {
     const std::lock_guard lock(queueLock_);
-    for (const NKBQueueNode* node = firstNode_.get(); node != nullptr; node = node->next()) {
+    for (const NKBQueueNode* node = firstNode_; node != nullptr; node = node->next()) {
         if (node->value() == event) {
             return true;
         }
@@ -56,11 +110,16 @@ uint64_t NKBThreadsafeQueue::getCount() const {
 }
 
 void NKBThreadsafeQueue::clear() {
-    std::unique_ptr<NKBQueueNode> chain;  // freed after the lock is released
+    NKBQueueNode* chain = nullptr;
+    Blocks blocks;
     {
         const std::lock_guard lock(queueLock_);
-        chain = std::move(firstNode_);
-        lastNode_ = nullptr;
+        chain = firstNode_;
+        blocks = std::move(blocks_);
+        blocks_.clear();
+        firstNode_ = lastNode_ = spareNodes_ = nullptr;
         count_ = 0;
+        hasSpares_.store(false, std::memory_order_relaxed);
     }
+    release(chain, std::move(blocks));
 }

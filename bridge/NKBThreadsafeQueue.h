@@ -1,8 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "bridge/NKBIUnityEvent.h"
 #include "bridge/NKBQueueNode.h"
@@ -11,9 +13,15 @@
 // enqueue) and the main thread (the only consumer). Every operation holds the queue's one lock
 // for its whole duration, so each is atomic with respect to all the others; none calls back into
 // the queue. The queue has no size limit. Destroying a queue frees its events like clear().
+//
+// Nodes come in blocks allocated outside the lock and are reused after their event is dequeued,
+// so that a flow of events allocates little more than the events themselves. When the queue runs
+// empty holding more than a few blocks, they are all freed (after the lock is released): memory
+// follows the longest the queue has been since it last ran empty.
 class NKBThreadsafeQueue {
   public:
     NKBThreadsafeQueue() = default;
+    ~NKBThreadsafeQueue();
     NKBThreadsafeQueue(const NKBThreadsafeQueue&) = delete;
     NKBThreadsafeQueue& operator=(const NKBThreadsafeQueue&) = delete;
 
@@ -22,8 +30,8 @@ class NKBThreadsafeQueue {
     // means an empty queue. Any thread.
     void enqueue(std::shared_ptr<NKBIUnityEvent> event);
 
-    // Removes and returns the event at the head; null when the queue is empty, which it leaves
-    // unchanged. Any thread.
+    // Removes and returns the event at the head, moved out of its node; null when the queue is
+    // empty, which it leaves unchanged. Any thread.
     std::shared_ptr<NKBIUnityEvent> dequeue();
 
     // True when that very event object is queued; an equal but distinct event does not count.
@@ -38,8 +46,25 @@ class NKBThreadsafeQueue {
     void clear();
 
   private:
+    using Block = std::unique_ptr<NKBQueueNode[]>;
+    using Blocks = std::vector<Block>;
+
+    // A block of empty nodes chained in order.
+    static Block newBlock();
+    // Links a new block's chain in as spares. Under the lock.
+    void addSpares(Block block);
+    // Drops the events still held by the chain from the node on, then frees the blocks; called
+    // without the lock on nodes no longer linked to the queue.
+    static void release(NKBQueueNode* first, Blocks blocks);
+
     mutable std::mutex queueLock_;
-    std::unique_ptr<NKBQueueNode> firstNode_;
+    NKBQueueNode* firstNode_ = nullptr;
     NKBQueueNode* lastNode_ = nullptr;
     uint64_t count_ = 0;
+    // Empty nodes, chained through their next links.
+    NKBQueueNode* spareNodes_ = nullptr;
+    // Every node, queued or spare, lives in one of these.
+    Blocks blocks_;
+    // Whether a spare node was there when last looked at under the lock.
+    std::atomic<bool> hasSpares_ = false;
 };

@@ -1,7 +1,5 @@
 #include "bridge/NKBUnityCallback.h"
 
-#include "util/Extensions.h"
-
 NKBUnityCallback::NKBUnityCallback(
     NKBTextEditUpdateCallback textEditUpdateCallback, NKBKeyboardShowCallback keyboardShowCallback,
     NKBKeyboardHideCallback keyboardHideCallback, NKBKeyboardDoneCallback keyboardDoneCallback,
@@ -24,7 +22,7 @@ void NKBUnityCallback::onTextEditUpdate(std::u16string_view text, int32_t start,
     if (textEditUpdate_ == nullptr) {
         return;
     }
-    if (char* const copy = Extensions::toUnityString(text)) {
+    if (char* const copy = textEncoder_.toUnityString(text)) {
         textEditUpdate_(copy, start, end);
     }
 }

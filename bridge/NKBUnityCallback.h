@@ -5,8 +5,11 @@
 
 #include <nkb/nkb.h>
 
+#include "util/UnityStringEncoder.h"
+
 // The engine's nine callback functions and the operations that report to them. The table takes
-// no ownership of the functions and holds no other state. A null entry is skipped: its forwarding
+// no ownership of the functions; beside them it keeps only the conversion buffer of the text
+// reports. A null entry is skipped: its forwarding
 // operation then does nothing. Every forwarding operation calls its function at most once,
 // synchronously, on the calling thread (the main thread), and returns after it.
 class NKBUnityCallback {
@@ -27,7 +30,8 @@ class NKBUnityCallback {
     // ends at the first U+0000 and a lone surrogate becomes U+FFFD), which the engine owns from
     // the call on. Start and end count UTF-16 units of the text, not bytes of the copy, and are
     // passed unchanged. With a null entry no copy is made; when the copy cannot be allocated,
-    // the engine is not called.
+    // the engine is not called. The text is transcoded once, into a buffer kept for the next
+    // report, and copied at its exact size.
     void onTextEditUpdate(std::u16string_view text, int32_t start, int32_t end) const;
 
     void onKeyboardShow() const;
@@ -99,4 +103,6 @@ class NKBUnityCallback {
     NKBKeyboardHeightChangedCallback keyboardHeightChanged_;
     NKBHardwareKeyboardChangedCallback hardwareKeyboardChanged_;
     NKBCompositionCallback composition_ = nullptr;
+    // Reused by every text report; the reports all run on the main thread.
+    mutable UnityStringEncoder textEncoder_;
 };

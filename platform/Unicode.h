@@ -37,5 +37,8 @@ std::optional<std::u16string> toUtf16(std::string_view utf8);
 // subsequence of UTF-8.
 std::string toUtf8Replacing(std::u16string_view text);
 std::u16string toUtf16Replacing(std::string_view utf8);
+// The replacing UTF-8 form written into a destination of at least three bytes per unit and one:
+// its length in bytes, with a NUL after it; none for a text of more than 715,827,882 units.
+std::optional<size_t> toUtf8Replacing(std::u16string_view text, char* destination);
 
 }  // namespace platform::unicode

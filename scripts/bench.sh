@@ -1,11 +1,24 @@
 #!/usr/bin/env bash
-# Builds the optimised preset and runs the benchmarks; arguments go to each benchmark program
-# (for example --benchmark_filter=Sentence).
+# Builds the optimised preset and runs the benchmarks. Without arguments: validation by kind and
+# length, then the key press against the floor of its report and the event queue against a
+# mutex + deque queue, as medians of 9 runs. Arguments go to each benchmark program instead (for
+# example --benchmark_filter=Sentence).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/build.sh release
-for bench in build-release/bench/nkb_validation_bench build-release/bench/nkb_key_press_bench; do
-    echo "== $bench"
-    "$bench" "$@"
+benches=(nkb_validation_bench nkb_key_press_bench nkb_queue_bench)
+if [[ $# -gt 0 ]]; then
+    for bench in "${benches[@]}"; do
+        echo "== $bench"
+        "build-release/bench/$bench" "$@"
+    done
+    exit 0
+fi
+echo "== nkb_validation_bench"
+build-release/bench/nkb_validation_bench
+for bench in nkb_key_press_bench nkb_queue_bench; do
+    echo "== $bench (medians of 9 runs)"
+    "build-release/bench/$bench" --benchmark_repetitions=9 --benchmark_report_aggregates_only=true |
+        grep -v -E '_(mean|stddev|cv) '
 done

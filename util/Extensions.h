@@ -19,6 +19,15 @@ int32_t lastIndexOf(std::u16string_view text, char16_t unit);
 // Number of units equal to the given one.
 int32_t countOccurences(std::u16string_view text, char16_t unit);
 
+// True when both texts hold the same units in the same order. Compares memory in bulk, not unit
+// by unit.
+bool isEqualToString(std::u16string_view text, std::u16string_view other);
+
+// The number of units at the start of both texts that are equal; found in bulk.
+size_t commonPrefixLength(std::u16string_view text, std::u16string_view other);
+// The number of units at the end of both texts that are equal; found in bulk.
+size_t commonSuffixLength(std::u16string_view text, std::u16string_view other);
+
 // A fresh malloc'd NUL-terminated UTF-8 copy of the text, owned by the caller (free it with
 // free). The copy ends at the first U+0000, as a C string does; a lone surrogate becomes U+FFFD.
 // Returns null only when memory cannot be had, which includes a text of more than 715,827,882

@@ -1,5 +1,6 @@
 // The UTF-16 searches of NKBUtil and Extensions, and clamp.
 #include <algorithm>
+#include <cstring>
 
 #include "util/Extensions.h"
 #include "util/NKBUtil.h"
@@ -53,6 +54,38 @@ int32_t indexOf(std::u16string_view text, char16_t unit) {
 
 int32_t lastIndexOf(std::u16string_view text, char16_t unit) {
     return toIndex(text.rfind(unit));
+}
+
+bool isEqualToString(std::u16string_view text, std::u16string_view other) {
+    return text.size() == other.size() &&
+           (text.empty() || std::memcmp(text.data(), other.data(), text.size() * 2) == 0);
+}
+
+size_t commonPrefixLength(std::u16string_view text, std::u16string_view other) {
+    const size_t length = std::min(text.size(), other.size());
+    size_t prefix = 0;
+    // Large blocks, then small ones, then unit by unit inside the first small block that differs.
+    for (const size_t block : {size_t{1024}, size_t{32}, size_t{1}}) {
+        while (prefix + block <= length &&
+               std::memcmp(text.data() + prefix, other.data() + prefix, block * 2) == 0) {
+            prefix += block;
+        }
+    }
+    return prefix;
+}
+
+size_t commonSuffixLength(std::u16string_view text, std::u16string_view other) {
+    const size_t length = std::min(text.size(), other.size());
+    const char16_t* const textEnd = text.data() + text.size();
+    const char16_t* const otherEnd = other.data() + other.size();
+    size_t suffix = 0;
+    for (const size_t block : {size_t{1024}, size_t{32}, size_t{1}}) {
+        while (suffix + block <= length &&
+               std::memcmp(textEnd - suffix - block, otherEnd - suffix - block, block * 2) == 0) {
+            suffix += block;
+        }
+    }
+    return suffix;
 }
 
 int32_t countOccurences(std::u16string_view text, char16_t unit) {

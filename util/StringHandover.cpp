@@ -2,16 +2,12 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 
 #include "util/Extensions.h"
+#include "util/UnityStringEncoder.h"
 #include "util/Utf.h"
 
 namespace {
-
-// One UTF-16 unit never needs more than three bytes of UTF-8, so a text of at most this many
-// units has a UTF-8 form whose length and terminator fit the 32-bit lengths of the conversion.
-constexpr size_t maxEncodableUnits = (std::numeric_limits<int32_t>::max() - 1) / 3;
 
 #ifdef NKB_COUNT_TEXT_BUFFERS
 std::atomic<int64_t> outstandingBuffers{0};
@@ -25,20 +21,26 @@ void countBuffer([[maybe_unused]] int64_t change) {
 
 }  // namespace
 
+char* UnityStringEncoder::toUnityString(std::u16string_view text) {
+    const auto length = Utf::toUtf8Replacing(text, buffer_);
+    if (!length) {
+        return nullptr;
+    }
+    // U+0000 is the only code point whose UTF-8 form holds a zero byte: the copy ends there, as
+    // a C string does.
+    const size_t bytes = std::strlen(buffer_.data());
+    auto* const copy = static_cast<char*>(std::malloc(bytes + 1));
+    if (copy != nullptr) {
+        std::memcpy(copy, buffer_.data(), bytes + 1);
+        countBuffer(1);
+    }
+    return copy;
+}
+
 namespace Extensions {
 
 char* toUnityString(std::u16string_view text) {
-    text = text.substr(0, text.find(u'\0'));
-    if (text.size() > maxEncodableUnits) {
-        return nullptr;
-    }
-    const std::string utf8 = Utf::toUtf8Replacing(text);
-    auto* const buffer = static_cast<char*>(std::malloc(utf8.size() + 1));
-    if (buffer != nullptr) {
-        std::memcpy(buffer, utf8.c_str(), utf8.size() + 1);
-        countBuffer(1);
-    }
-    return buffer;
+    return UnityStringEncoder().toUnityString(text);
 }
 
 void freeUnityString(void* buffer) {

@@ -26,6 +26,18 @@ std::string toUtf8Replacing(std::u16string_view text) {
     return platform::unicode::toUtf8Replacing(text);
 }
 
+std::optional<size_t> toUtf8Replacing(std::u16string_view text, std::string& buffer) {
+    // A unit never takes more than three bytes; one more for the NUL.
+    if (text.size() > (maxLength - 1) / 3) {
+        return std::nullopt;
+    }
+    const size_t capacity = 3 * text.size() + 1;
+    if (buffer.size() < capacity) {
+        buffer.resize(capacity);
+    }
+    return platform::unicode::toUtf8Replacing(text, buffer.data());
+}
+
 std::optional<std::u16string> toUtf16(std::string_view utf8) {
     if (utf8.size() > maxLength) {
         return std::nullopt;

@@ -1,16 +1,9 @@
 #include "validation/NKBAcceptedText.h"
 
 #include "util/NKBUtil.h"
-#include "validation/NKBUnitTally.h"
 
 NKBAcceptedText::NKBAcceptedText(const char16_t* text, int32_t textLength)
-    : text_(text), length_(text == nullptr || textLength < 0 ? 0 : textLength), tally_(nullptr) {}
-
-NKBAcceptedText::NKBAcceptedText(const char16_t* text, int32_t textLength,
-                                 const NKBUnitTally& tally)
-    : NKBAcceptedText(text, textLength) {
-    tally_ = &tally;
-}
+    : text_(text), length_(text == nullptr || textLength < 0 ? 0 : textLength) {}
 
 std::optional<char16_t> NKBAcceptedText::unitAt(int32_t index) const {
     if (index < 0 || index >= length_) {
@@ -24,13 +17,13 @@ std::optional<char16_t> NKBAcceptedText::unitBefore(int32_t position) const {
 }
 
 bool NKBAcceptedText::contains(char16_t unit) const {
-    return tally_ != nullptr ? tally_->count(unit) > 0 : NKBUtil::contains(unit, text_, length_);
+    return NKBUtil::contains(unit, text_, length_);
 }
 
 int32_t NKBAcceptedText::lastIndexOf(char16_t unit) const {
-    return tally_ != nullptr ? tally_->lastIndex(unit) : NKBUtil::lastIndexOf(unit, text_, length_);
+    return NKBUtil::lastIndexOf(unit, text_, length_);
 }
 
 int32_t NKBAcceptedText::countOccurences(char16_t unit) const {
-    return tally_ != nullptr ? tally_->count(unit) : NKBUtil::countOccurences(unit, text_, length_);
+    return NKBUtil::countOccurences(unit, text_, length_);
 }

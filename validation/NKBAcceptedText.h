@@ -3,17 +3,12 @@
 #include <cstdint>
 #include <optional>
 
-class NKBUnitTally;
-
 // The units accepted so far while a text is rebuilt, and the questions the character rules ask
-// about them. Without a tally every question scans the units; with a tally that has seen exactly
-// these units appended in order, the counting and searching questions are answered in constant
-// time. Both give the same answers. A view: the units and the tally must outlive it.
+// about them, each answered by a scan of the units. A view: the units must outlive it.
 class NKBAcceptedText {
   public:
     // A null buffer or a length below 1 is the empty text.
     NKBAcceptedText(const char16_t* text, int32_t textLength);
-    NKBAcceptedText(const char16_t* text, int32_t textLength, const NKBUnitTally& tally);
 
     int32_t length() const { return length_; }
 
@@ -32,5 +27,4 @@ class NKBAcceptedText {
   private:
     const char16_t* text_;
     int32_t length_;
-    const NKBUnitTally* tally_;
 };

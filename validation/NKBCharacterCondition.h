@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "validation/NKBConditionOperator.h"
+
 class NKBAcceptedText;
 
 // One test of a custom character rule on a unit, its position and the units accepted before it.
@@ -40,9 +42,83 @@ class NKBCharacterCondition {
     bool isConditionMet(char16_t ch, const char16_t* text, int32_t textLength, int32_t pos,
                         int32_t selectionStartPosition) const;
 
+    // The test of an operator with its operands, for any accepted text that answers unitBefore
+    // and countOccurences; the one definition of every operator, shared by the conditions and the
+    // rule sets' flattened form.
+    template <class Text>
+    static bool holds(int32_t conditionOperator, int32_t value1, int32_t value2,
+                      const std::optional<std::u16string>& stringValue, char16_t ch,
+                      const Text& text, int32_t pos);
+
+    // True for the operators that read the position, the occurrences or the previous unit.
+    static bool readsPosition(int32_t conditionOperator) {
+        return conditionOperator >= NKBConditionOperatorPositionEqual &&
+               conditionOperator <= NKBConditionOperatorPositionRangeExclusive;
+    }
+    static bool readsOccurrences(int32_t conditionOperator) {
+        return conditionOperator >= NKBConditionOperatorOccurrencesLess &&
+               conditionOperator <= NKBConditionOperatorOccurrencesGreaterOrEqual;
+    }
+    // True for an operator outside the table: its condition never holds.
+    static bool neverHolds(int32_t conditionOperator) {
+        return conditionOperator < NKBConditionOperatorCharacterEqual ||
+               conditionOperator > NKBConditionOperatorRepeatsPrevious;
+    }
+
   private:
     int32_t conditionOperator_ = 0;
     int32_t conditionIntValue1_ = 0;
     int32_t conditionIntValue2_ = 0;
     std::optional<std::u16string> conditionStringValue_;
 };
+
+template <class Text>
+bool NKBCharacterCondition::holds(int32_t conditionOperator, int32_t value1, int32_t value2,
+                                  const std::optional<std::u16string>& stringValue, char16_t ch,
+                                  const Text& text, int32_t pos) {
+    const int32_t unit = ch;
+    switch (conditionOperator) {
+        case NKBConditionOperatorCharacterEqual:
+            return unit == value1;
+        case NKBConditionOperatorCharacterLess:
+            return unit < value1;
+        case NKBConditionOperatorCharacterLessOrEqual:
+            return unit <= value1;
+        case NKBConditionOperatorCharacterGreater:
+            return unit > value1;
+        case NKBConditionOperatorCharacterGreaterOrEqual:
+            return unit >= value1;
+        case NKBConditionOperatorCharacterRangeInclusive:
+            return value1 <= unit && unit <= value2;
+        case NKBConditionOperatorCharacterRangeExclusive:
+            return value1 < unit && unit < value2;
+        case NKBConditionOperatorCharacterInString:
+            return stringValue && stringValue->find(ch) != std::u16string::npos;
+        case NKBConditionOperatorPositionEqual:
+            return pos == value1;
+        case NKBConditionOperatorPositionLess:
+            return pos < value1;
+        case NKBConditionOperatorPositionLessOrEqual:
+            return pos <= value1;
+        case NKBConditionOperatorPositionGreater:
+            return pos > value1;
+        case NKBConditionOperatorPositionGreaterOrEqual:
+            return pos >= value1;
+        case NKBConditionOperatorPositionRangeInclusive:
+            return value1 <= pos && pos <= value2;
+        case NKBConditionOperatorPositionRangeExclusive:
+            return value1 < pos && pos < value2;
+        case NKBConditionOperatorOccurrencesLess:
+            return text.countOccurences(ch) < value2;
+        case NKBConditionOperatorOccurrencesLessOrEqual:
+            return text.countOccurences(ch) <= value2;
+        case NKBConditionOperatorOccurrencesGreater:
+            return text.countOccurences(ch) > value2;
+        case NKBConditionOperatorOccurrencesGreaterOrEqual:
+            return text.countOccurences(ch) >= value2;
+        case NKBConditionOperatorRepeatsPrevious:
+            return pos != 0 && text.unitBefore(pos) == ch;
+        default:
+            return false;
+    }
+}

@@ -2,8 +2,12 @@
 
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "validation/CharacterClass.h"
+#include "validation/NKBCharacterAction.h"
 #include "validation/NKBCharacterRule.h"
 
 class NKBAcceptedText;
@@ -39,8 +43,86 @@ class NKBCharacterValidator {
     // default locale), replace gives the low 16 bits of actionValue (0 removes the unit).
     static char16_t executeAction(char16_t ch, int32_t action, int32_t actionValue);
 
+    // The same decision as validate, for any accepted text that answers unitBefore and
+    // countOccurences. Works on the rules as flattened when they were parsed: one list of
+    // conditions, without the rules that can never match (no conditions, or a condition whose
+    // operator is outside the table or whose in-string test has no string).
+    template <class Text>
+    [[gnu::always_inline]] char16_t judge(char16_t ch, const Text& text, int32_t pos) const;
+
+    // What the rules that can match read besides the unit: the occurrences of units in the
+    // accepted text, the position, the unit before the position.
+    bool readsOccurrences() const { return readsOccurrences_; }
+    // The units whose occurrences can decide anything: those that pass every condition on the unit
+    // alone (operators 0 to 7) of some rule that counts. None when there are more than
+    // maxCountedUnits of them. Other units' counts never change a decision.
+    static constexpr size_t maxCountedUnits = 4;
+    const std::optional<std::vector<char16_t>>& countedUnits() const { return countedUnits_; }
+    // The smallest count at which an occurrence test changes its answer: in a text of at most
+    // this many units every occurrence test answers as for a count of 0. 2^32 when none changes.
+    int64_t firstDecisiveCount() const { return firstDecisiveCount_; }
+    bool readsPosition() const { return readsPosition_; }
+    bool readsPrevious() const { return readsPrevious_; }
+
   private:
+    struct FlatCondition {
+        int32_t conditionOperator;
+        int32_t value1;
+        int32_t value2;
+        std::optional<std::u16string> stringValue;
+    };
+    struct FlatRule {
+        size_t firstCondition;
+        size_t conditionCount;
+        int32_t action;
+        int32_t actionValue;
+    };
+    void flatten();
+    void analyseOccurrences();
+
     std::vector<NKBCharacterRule> rules_;
     int32_t otherCharacterAction_ = 0;
     int32_t otherCharacterActionIntValue_ = 0;
+
+    std::vector<FlatCondition> flatConditions_;
+    std::vector<FlatRule> flatRules_;
+    bool readsOccurrences_ = false;
+    std::optional<std::vector<char16_t>> countedUnits_;
+    int64_t firstDecisiveCount_ = int64_t{1} << 32;
+    bool readsPosition_ = false;
+    bool readsPrevious_ = false;
 };
+
+template <class Text>
+inline char16_t NKBCharacterValidator::judge(char16_t ch, const Text& text, int32_t pos) const {
+    for (const FlatRule& rule : flatRules_) {
+        const FlatCondition* condition = flatConditions_.data() + rule.firstCondition;
+        const FlatCondition* const end = condition + rule.conditionCount;
+        while (condition != end && NKBCharacterCondition::holds(
+                                       condition->conditionOperator, condition->value1,
+                                       condition->value2, condition->stringValue, ch, text, pos)) {
+            ++condition;
+        }
+        if (condition == end) {
+            return executeAction(ch, rule.action, rule.actionValue);
+        }
+    }
+    return executeAction(ch, otherCharacterAction_, otherCharacterActionIntValue_);
+}
+
+inline char16_t NKBCharacterValidator::executeAction(char16_t ch, int32_t action,
+                                                     int32_t actionValue) {
+    switch (action) {
+        case NKBCharacterActionBlock:
+            return 0;
+        case NKBCharacterActionToUpper:
+            // An uppercase unit stays as it is; toupper changes only a to z.
+            return CharacterClass::toUpper(ch);
+        case NKBCharacterActionToLower:
+            return CharacterClass::toLower(ch);
+        case NKBCharacterActionReplace:
+            return static_cast<char16_t>(static_cast<uint32_t>(actionValue) & 0xFFFFu);
+        default:
+            return ch;
+    }
+}

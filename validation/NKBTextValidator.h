@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "validation/NKBCharacterValidator.h"
-#include "validation/NKBUnitTally.h"
+#include "validation/NKBResumableRebuild.h"
 
 class NKBAcceptedText;
 
@@ -30,13 +30,15 @@ class NKBTextValidator {
     // the units accepted so far, pos equal to their number, and the caller's caretPosition and
     // selectionStartPosition; a result of 0 drops the unit, any other result is placed and seen
     // by the units after it. The units of text before caretPosition are not part of the result.
-    // resultCaretPosition becomes caretPosition unchanged. Runs in time linear in the length of
-    // the texts for every kind and every custom rule set (for a rule set, linear times its number
-    // of conditions). Units beyond 2^31 − 1 accepted ones are dropped.
+    // resultCaretPosition becomes caretPosition unchanged. Units beyond 2^31 − 1 accepted ones are
+    // dropped. Runs in time linear in the length of the texts for every kind and every custom rule
+    // set (for a rule set, linear times its number of conditions); a validation that differs from
+    // the one before only in the units of the texts redoes only about the units from the first
+    // one that changed (see NKBResumableRebuild), and often fewer.
     void validate(std::u16string_view text, std::u16string_view textToAppend, int32_t caretPosition,
                   int32_t selectionStartPosition);
 
-    const std::u16string& resultText() const { return resultText_; }
+    const std::u16string& resultText() const { return rebuild_.result(); }
     int32_t resultCaretPosition() const { return resultCaretPosition_; }
 
     // The unit to place for ch at pos after textLength accepted units in text, or 0 to refuse
@@ -55,9 +57,7 @@ class NKBTextValidator {
     int32_t validation_ = 0;
     int32_t lineType_ = 0;
     std::shared_ptr<const NKBCharacterValidator> validator_;
-    std::u16string resultText_;
     int32_t resultCaretPosition_ = 0;
-    // Kept in step with the text being rebuilt so that the rules' counts and searches take
-    // constant time; reused from call to call.
-    NKBUnitTally tally_;
+    // Holds resultText and what the next validation resumes from.
+    NKBResumableRebuild rebuild_;
 };

@@ -98,6 +98,14 @@ std::optional<std::string> conversions::toUtf8(std::u16string_view text, bool re
     return conversionToUtf8(text, replacing);
 }
 
+size_t conversions::toUtf8Into(std::u16string_view text, char* destination) {
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strToUTF8WithSub(destination, static_cast<int32_t>(3 * text.size() + 1), &length, text.data(),
+                       static_cast<int32_t>(text.size()), replacementCharacter, nullptr, &status);
+    return U_SUCCESS(status) ? static_cast<size_t>(length) : 0;
+}
+
 std::optional<std::u16string> conversions::toUtf16(std::string_view utf8, bool replacing) {
     return conversionToUtf16(utf8, replacing);
 }

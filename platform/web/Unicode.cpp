@@ -63,6 +63,12 @@ std::optional<std::string> conversions::toUtf8(std::u16string_view text, bool re
     return conversionToUtf8(text, replacing);
 }
 
+size_t conversions::toUtf8Into(std::u16string_view text, char* destination) {
+    const std::string utf8 = conversionToUtf8(text, true).value_or(std::string());
+    std::copy(utf8.begin(), utf8.end(), destination);
+    return utf8.size();
+}
+
 std::optional<std::u16string> conversions::toUtf16(std::string_view utf8, bool replacing) {
     return conversionToUtf16(utf8, replacing);
 }

@@ -136,6 +136,44 @@ TEST(ThreadsafeQueue, DestroyingAQueueReleasesItsEvents) {
     EXPECT_EQ(event.use_count(), 1);
 }
 
+// Nodes are reused after a dequeue: an emptied node that still held its event would keep it alive.
+TEST(ThreadsafeQueue, HoldsNoDequeuedEvent) {
+    NKBThreadsafeQueue queue;
+    const EventPtr event = hideEvent();
+    for (int32_t round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        queue.enqueue(event);
+        queue.enqueue(event);
+        EXPECT_EQ(event.use_count(), 3);
+        EXPECT_EQ(queue.dequeue(), event);
+        EXPECT_EQ(queue.dequeue(), event);
+        EXPECT_EQ(event.use_count(), 1);
+    }
+}
+
+// A queue that ran long and then empty lets its nodes go and goes on working with new ones.
+TEST(ThreadsafeQueue, WorksOnAfterRunningLongAndEmpty) {
+    NKBThreadsafeQueue queue;
+    const EventPtr event = hideEvent();
+    for (int32_t round = 0; round < 2; ++round) {
+        for (int32_t i = 0; i < 3000; ++i) {
+            queue.enqueue(event);
+        }
+        for (int32_t i = 0; i < 3000; ++i) {
+            ASSERT_EQ(queue.dequeue(), event);
+        }
+        EXPECT_EQ(queue.dequeue(), nullptr);
+        EXPECT_EQ(event.use_count(), 1);
+    }
+    const EventPtr first = textEvent(1, 1);
+    const EventPtr second = textEvent(2, 2);
+    queue.enqueue(first);
+    queue.enqueue(second);
+    EXPECT_EQ(queue.getCount(), 2u);
+    EXPECT_EQ(queue.dequeue(), first);
+    EXPECT_EQ(queue.dequeue(), second);
+}
+
 // Runs the work on a thread whose stack is far too small for anything that recurses once per
 // queued event.
 void runOnSmallStack(std::function<void()> work) {

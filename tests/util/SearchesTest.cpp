@@ -59,4 +59,56 @@ TEST(SearchesTest, StringSearchesCompareUnitsExactly) {
     EXPECT_EQ(Extensions::charAt(text, 1), u'A');
 }
 
+// The comparisons go in blocks of 1,024 and 32 units: differences on and around the blocks'
+// edges, and texts of unequal lengths.
+TEST(SearchesTest, CommonStartAndEndAndEquality) {
+    const struct {
+        size_t length;
+        size_t otherLength;
+        size_t differsAt;  // in both texts; at or beyond a length: nowhere
+        size_t prefix;
+        size_t suffix;
+    } cases[] = {
+        {0, 0, 0, 0, 0},
+        {0, 5, 9, 0, 0},
+        {1, 1, 0, 0, 0},
+        {5, 5, 9, 5, 5},
+        {5, 7, 9, 5, 5},
+        {2100, 2100, 0, 0, 2099},
+        {2100, 2100, 31, 31, 2068},
+        {2100, 2100, 32, 32, 2067},
+        {2100, 2100, 1023, 1023, 1076},
+        {2100, 2100, 1024, 1024, 1075},
+        {2100, 2100, 1025, 1025, 1074},
+        {2100, 2100, 2099, 2099, 0},
+        {2100, 2100, 9999, 2100, 2100},
+        {2100, 1500, 9999, 1500, 1500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.length << " and " << c.otherLength
+                                          << " units, differing at " << c.differsAt);
+        const auto units = [](size_t length) {
+            std::u16string sequence;
+            for (size_t i = 0; i < length; ++i) {
+                sequence += static_cast<char16_t>(u'a' + i % 7);
+            }
+            return sequence;
+        };
+        std::u16string text = units(c.length);
+        std::u16string other = units(c.otherLength);
+        if (c.differsAt < c.length) {
+            text[c.differsAt] = u'X';
+            other[c.differsAt] = u'Y';
+        }
+        EXPECT_EQ(Extensions::commonPrefixLength(text, other), c.prefix);
+        EXPECT_EQ(Extensions::commonPrefixLength(other, text), c.prefix);
+        if (c.length == c.otherLength) {
+            EXPECT_EQ(Extensions::commonSuffixLength(text, other), c.suffix);
+            EXPECT_EQ(Extensions::isEqualToString(text, other), c.prefix == c.length);
+        } else {
+            EXPECT_FALSE(Extensions::isEqualToString(text, other));
+        }
+    }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "util/Extensions.h"
+#include "util/UnityStringEncoder.h"
 
 namespace {
 
@@ -45,6 +46,27 @@ TEST(StringHandover, ToUnityStringHandsOverNulTerminatedUtf8) {
         const Buffer buffer(Extensions::toUnityString(testCase.text));
         ASSERT_NE(buffer, nullptr);
         EXPECT_EQ(std::string(buffer.get()), testCase.utf8);
+    }
+}
+
+// The text reports share one conversion buffer: what a longer text left in it must not reach the
+// copy of a shorter one.
+TEST(StringHandover, AReusedEncoderHandsOverEachTextAlone) {
+    std::string euros;
+    for (int32_t i = 0; i < 3000; ++i) {
+        euros += "\xE2\x82\xAC";
+    }
+    UnityStringEncoder encoder;
+    const std::pair<std::u16string, std::string> texts[] = {
+        {std::u16string(3000, u'\u20AC'), euros}, {u"ab", "ab"},
+        {std::u16string(u"c\0d", 3), "c"},        {u"", ""},
+        {u"\U0001F600", "\xF0\x9F\x98\x80"},
+    };
+    for (const auto& [text, utf8] : texts) {
+        SCOPED_TRACE(text.size());
+        const Buffer buffer(encoder.toUnityString(text));
+        ASSERT_NE(buffer, nullptr);
+        EXPECT_EQ(std::string(buffer.get()), utf8);
     }
 }
 

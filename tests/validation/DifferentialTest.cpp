@@ -1,5 +1,6 @@
-// The validator rebuilds texts in linear time from running counts; these tests hold its results
-// to a literal, scanning reference on many random texts and rule sets.
+// The validator rebuilds texts from running state and resumes from what it saved of the text
+// before; these tests hold its results to a literal, scanning reference on many random texts, rule
+// sets and sequences of edits.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -120,6 +121,53 @@ class RandomCases {
         return set;
     }
 
+    // Rules that count the occurrences of one or two units only, each guarded by a test of the
+    // unit itself, with small limits.
+    json fewCountedRules(const std::u16string& units) {
+        json list = json::array();
+        for (int32_t r = between(1, 2); r > 0; --r) {
+            const char16_t unit =
+                units[static_cast<size_t>(between(0, static_cast<int32_t>(units.size()) - 1))];
+            json conditions = json::array(
+                {{{"conditionOperator", between(15, 18)}, {"conditionIntValue2", between(0, 3)}}});
+            // The unit alone, a small range around it (each way of writing one), or a string.
+            const int32_t below = unit - between(0, 1);
+            const int32_t above = unit + between(0, 1);
+            switch (between(0, 4)) {
+                case 0:
+                    conditions.push_back({{"conditionOperator", 0}, {"conditionIntValue1", unit}});
+                    break;
+                case 1:
+                    conditions.push_back({{"conditionOperator", 5},
+                                          {"conditionIntValue1", below},
+                                          {"conditionIntValue2", above}});
+                    break;
+                case 2:
+                    conditions.push_back({{"conditionOperator", 6},
+                                          {"conditionIntValue1", below - 1},
+                                          {"conditionIntValue2", above + 1}});
+                    break;
+                case 3:
+                    conditions.push_back({{"conditionOperator", 2}, {"conditionIntValue1", above}});
+                    conditions.push_back(
+                        {{"conditionOperator", 3}, {"conditionIntValue1", below - 1}});
+                    break;
+                default:
+                    conditions.push_back(
+                        {{"conditionOperator", 1}, {"conditionIntValue1", above + 1}});
+                    conditions.push_back({{"conditionOperator", 4}, {"conditionIntValue1", below}});
+                    break;
+            }
+            if (between(0, 3) == 0) {
+                conditions.push_back(condition(units));
+            }
+            list.push_back({{"conditions", conditions},
+                            {"action", pick({1, 2, 4})},
+                            {"actionIntValue", operand(units)}});
+        }
+        return {{"rules", list}, {"otherCharacterAction", pick({0, 0, 1, 2})}};
+    }
+
   private:
     // JSON strings hold only whole code points: a surrogate half stands for the whole pair.
     static std::string toUtf8(char16_t unit) {
@@ -225,6 +273,97 @@ TEST(ValidationDifferential, ShortTextsOfEveryKindAndRuleSet) {
 
 TEST(ValidationDifferential, LongTextsWithManyRepeats) {
     compareOnRandomCases(7, 600, 1'000, kindsThatCount);
+}
+
+// One field typed into over and over, as the text-change handling validates it: each text is the
+// last result or the last text with an edit somewhere (units typed, deleted or pasted over, at the
+// start, the end or anywhere), so that validations resume from saved checkpoints and meet the last
+// rebuild's checkpoints again after the edit. Now and then the caret moves to 0 or the text comes
+// back unchanged.
+template <size_t N>
+void compareEditSequences(uint32_t seed, int32_t sequences, int32_t steps, int32_t maxLength,
+                          const int32_t (&kinds)[N], std::u16string_view sparseUnits = {}) {
+    RandomCases random(seed, maxLength);
+    for (int32_t sequence = 0; sequence < sequences; ++sequence) {
+        const std::u16string units = sparseUnits.empty() ? random.someUnits() + random.someUnits()
+                                                         : std::u16string(sparseUnits);
+        const int32_t kind = random.pick(kinds);
+        const int32_t lineType = random.pick({0, 1, 2, 2});
+        const json rules =
+            random.between(0, 2) == 0 ? random.fewCountedRules(units) : random.rules(units);
+        const auto customValidator = std::make_shared<const NKBCharacterValidator>(rules);
+        NKBTextValidator validator;
+        validator.setValidation(kind);
+        validator.setLineType(lineType);
+        validator.setValidator(customValidator);
+
+        std::u16string text = random.text(units);
+        std::u16string edits;
+        for (int32_t step = 0; step < steps; ++step) {
+            const int32_t caret = random.pick({7, 7, 7, 0});
+            const int32_t selectionStart = random.pick({-1, -1, -1, 3, 0});
+            validator.validate(u"", text, caret, selectionStart);
+            const auto expected = ValidationReference::validate(
+                {kind, lineType, customValidator.get()}, u"", text, caret, selectionStart);
+            SCOPED_TRACE(testing::Message()
+                         << "sequence " << sequence << " step " << step << ": kind " << kind
+                         << ", line type " << lineType << ", caret " << caret << ", selection "
+                         << selectionStart << "\nedits " << describe(edits) << "\ntext "
+                         << describe(text) << "\nrules " << rules.dump());
+            ASSERT_EQ(describe(validator.resultText()), describe(expected));
+
+            if (random.between(0, 1) == 0) {
+                text = validator.resultText();
+            }
+            const auto size = static_cast<int32_t>(text.size());
+            const int32_t at = random.pick({0, size, size, random.between(0, size)});
+            const int32_t removed = random.between(0, 3) == 0 ? random.between(0, size - at) : 0;
+            const std::u16string typed =
+                random.between(0, 4) == 0 ? std::u16string() : random.text(units).substr(0, 3);
+            text.replace(static_cast<size_t>(at), static_cast<size_t>(removed), typed);
+            edits += u"|";
+            edits += typed;
+        }
+    }
+}
+
+TEST(ValidationDifferential, EditsResumeFromSavedState) {
+    compareEditSequences(424242, 300, 25, 400, everyKind);
+}
+
+// Texts whose few accepted units lie far apart, so that the units accepted after an edit sit
+// behind many checkpoints: an address still growing, a point or a capital far into the text.
+TEST(ValidationDifferential, EditsAmongManyRefusedUnits) {
+    constexpr int32_t kinds[] = {2, 4, 5, 6, 7, 8};
+    compareEditSequences(99, 120, 25, 1'500, kinds, u"xxxxxxxxxxx#######          .@'19");
+}
+
+// A rule set that counts every unit, with a limit far into a long text: edits in the middle take
+// the rest of the last result over only while no count can reach the limit. Typing the same unit
+// again and again brings its count to the limit; each result must be the one of a validator that
+// rebuilds the whole text afresh.
+TEST(ValidationDifferential, CountsThatGrowFromEditToEditReachTheLimit) {
+    const auto rules = std::make_shared<const NKBCharacterValidator>(json::parse(
+        R"({"rules": [{"conditions": [{"conditionOperator": 18, "conditionIntValue2": 1150}],
+            "action": 1}]})"));
+    std::u16string text;
+    for (int32_t i = 0; i < 20'000; ++i) {
+        text += static_cast<char16_t>(u'a' + i % 20);
+    }
+    NKBTextValidator validator;
+    validator.setValidation(8);
+    validator.setValidator(rules);
+    for (int32_t step = 0; step < 200; ++step) {
+        SCOPED_TRACE(step);
+        validator.validate(u"", text, 7, -1);
+        NKBTextValidator fresh;
+        fresh.setValidation(8);
+        fresh.setValidator(rules);
+        fresh.validate(u"", text, 7, -1);
+        ASSERT_EQ(validator.resultText(), fresh.resultText());
+        text = validator.resultText();
+        text.insert(text.size() / 2, 1, u'a');
+    }
 }
 
 }  // namespace

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "validation/CharacterClass.h"
+
+// The per-unit rules of the built-in validation kinds, each written once against any accepted
+// text that answers length, unitBefore, contains, lastIndexOf and countOccurences (a scanning
+// view for single units, running state while a whole text is rebuilt). Each returns the unit to
+// place, or 0 to refuse it; pos is the number of units accepted so far.
+namespace KindRules {
+
+inline constexpr char16_t apostrophe = u'\'';
+
+constexpr bool isLineBreak(char16_t ch) {
+    return ch == u'\r' || ch == u'\n';
+}
+
+constexpr bool isSpaceOrApostrophe(std::optional<char16_t> unit) {
+    return unit == u' ' || unit == apostrophe;
+}
+
+// Integer and decimal: digits, a minus sign first (or anywhere when the caret or the selection
+// starts the text), and for decimals one point, to which a comma is turned.
+template <class Text>
+char16_t number(char16_t ch, const Text& text, int32_t pos, bool minusAnywhere, bool decimal) {
+    if (CharacterClass::isDigit(ch)) {
+        return ch;
+    }
+    if (ch == u'-') {
+        return pos == 0 || minusAnywhere ? ch : 0;
+    }
+    if (decimal && (ch == u'.' || ch == u',')) {
+        return text.contains(u'.') ? 0 : u'.';
+    }
+    return 0;
+}
+
+constexpr char16_t alphanumeric(char16_t ch) {
+    return CharacterClass::isLetter(ch) || CharacterClass::isDigit(ch) ? ch : 0;
+}
+
+template <class Text>
+char16_t name(char16_t ch, const Text& text, int32_t pos) {
+    using namespace CharacterClass;
+    const auto previous = text.unitBefore(pos);
+    const bool wordStart = pos == 0 || previous == u' ';
+    const bool notAfterSpaceOrApostrophe = !isSpaceOrApostrophe(previous);
+    if (isLowercaseLetter(ch) && wordStart) {
+        return toUpper(ch);
+    }
+    if (isUppercaseLetter(ch) && pos > 0 && notAfterSpaceOrApostrophe) {
+        return toLower(ch);
+    }
+    if (isLetter(ch)) {
+        return ch;
+    }
+    if (ch == apostrophe) {
+        return !text.contains(apostrophe) && (pos == 0 || notAfterSpaceOrApostrophe) ? ch : 0;
+    }
+    if (ch == u' ') {
+        return pos == 0 || notAfterSpaceOrApostrophe ? ch : 0;
+    }
+    return 0;
+}
+
+// The 19 characters besides letters, digits, "@" and "." that an address may hold.
+constexpr bool isEmailSpecial(char16_t ch) {
+    constexpr std::u16string_view specialCharacters = u"!#$%&'*+-/=?^_`{|}~";
+    return ch >= u'!' && ch <= u'~' && specialCharacters.find(ch) != std::u16string_view::npos;
+}
+
+template <class Text>
+char16_t emailAddress(char16_t ch, const Text& text, int32_t pos) {
+    if (CharacterClass::isLetter(ch) || CharacterClass::isDigit(ch)) {
+        return ch;
+    }
+    if (ch == u'@') {
+        return text.contains(u'@') ? 0 : ch;
+    }
+    if (isEmailSpecial(ch)) {
+        return ch;
+    }
+    if (ch == u'.') {
+        return text.unitBefore(pos) == u'.' ? 0 : ch;
+    }
+    return 0;
+}
+
+template <class Text>
+char16_t ipAddress(char16_t ch, const Text& text) {
+    const bool digit = CharacterClass::isDigit(ch);
+    if (!digit && ch != u'.') {
+        return 0;
+    }
+    const int32_t length = text.length();
+    const int32_t lastDot = text.lastIndexOf(u'.');
+    if (lastDot < 0) {
+        return (digit ? length < 3 : length >= 1) ? ch : 0;
+    }
+    if (digit) {
+        return length - 1 - lastDot < 3 ? ch : 0;
+    }
+    return lastDot != length - 1 && text.countOccurences(u'.') < 3 ? ch : 0;
+}
+
+template <class Text>
+char16_t sentence(char16_t ch, const Text& text, int32_t pos) {
+    if (!CharacterClass::isLowercaseLetter(ch)) {
+        return ch;
+    }
+    const bool sentenceStart =
+        pos == 0 || (pos > 1 && text.unitBefore(pos) == u' ' && text.unitBefore(pos - 1) == u'.');
+    return sentenceStart ? CharacterClass::toUpper(ch) : ch;
+}
+
+}  // namespace KindRules

@@ -1,0 +1,351 @@
+#include "validation/NKBResumableRebuild.h"
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+
+#include "util/Extensions.h"
+#include "validation/NKBCharacterValidation.h"
+#include "validation/NKBLineType.h"
+
+namespace {
+
+// Input units between two saved checkpoints: a rebuild that resumes redoes fewer than this many
+// units before the first one that changed.
+constexpr size_t checkpointInterval = 128;
+constexpr size_t unitCount = 0x10000;
+constexpr int32_t maxLength = std::numeric_limits<int32_t>::max();
+
+// One tight loop per kind: the rules inline, the accepted text as running state.
+template <Counting counting, class Judge>
+void rebuildUnits(std::u16string_view units, bool keepLineBreaks, RebuildState& state,
+                  int32_t* tally, const std::vector<char16_t>* countedUnits, char16_t* out,
+                  Judge judge) {
+    RunningText<counting> text(state, tally, countedUnits ? countedUnits->data() : nullptr,
+                               countedUnits ? countedUnits->size() : 0);
+    for (const char16_t ch : units) {
+        if (!keepLineBreaks && KindRules::isLineBreak(ch)) {
+            continue;
+        }
+        const char16_t result = judge(ch, text);
+        if (result != 0) {
+            *out++ = result;
+            text.append(result);
+        }
+    }
+    state = text.state();
+}
+
+bool overlaps(std::u16string_view text, const std::u16string& buffer) {
+    const std::less<const char16_t*> before;
+    return !text.empty() && before(text.data(), buffer.data() + buffer.capacity()) &&
+           before(buffer.data(), text.data() + text.size());
+}
+
+bool started(const RebuildState& state) {
+    return state.length > 0;
+}
+
+}  // namespace
+
+NKBResumableRebuild::NKBResumableRebuild() = default;
+NKBResumableRebuild::~NKBResumableRebuild() = default;
+NKBResumableRebuild::NKBResumableRebuild(NKBResumableRebuild&&) noexcept = default;
+NKBResumableRebuild& NKBResumableRebuild::operator=(NKBResumableRebuild&&) noexcept = default;
+
+static_assert(NKBCharacterValidator::maxCountedUnits <= RebuildState{}.counts.size());
+
+Counting NKBResumableRebuild::counting(size_t longest) const {
+    const NKBCharacterValidator* const rules = settings_.validator.get();
+    if (settings_.validation != NKBCharacterValidationCustom || rules == nullptr ||
+        !rules->readsOccurrences()) {
+        return Counting::None;
+    }
+    if (rules->countedUnits()) {
+        return Counting::Few;
+    }
+    // No count in texts this short reaches a test's turning point.
+    return static_cast<int64_t>(longest) <= rules->firstDecisiveCount() ? Counting::None
+                                                                        : Counting::All;
+}
+
+void NKBResumableRebuild::run(const RebuildSettings& settings, Counting counting,
+                              std::u16string_view units, RebuildState& state, char16_t* out) {
+    const bool keep = settings.lineType == NKBLineTypeMultiLineNewline;
+    int32_t* const tally = tally_.get();
+    const std::vector<char16_t>* const none = nullptr;
+    const auto same = [](char16_t ch, const auto& /*text*/) { return ch; };
+    switch (settings.validation) {
+        case NKBCharacterValidationNone:
+            rebuildUnits<Counting::None>(units, keep, state, tally, none, out, same);
+            return;
+        case NKBCharacterValidationInteger:
+        case NKBCharacterValidationDecimal: {
+            const bool minusAnywhere = settings.minusAnywhere;
+            const bool decimal = settings.validation == NKBCharacterValidationDecimal;
+            rebuildUnits<Counting::None>(
+                units, keep, state, tally, none, out, [&](char16_t ch, const auto& text) {
+                    return KindRules::number(ch, text, text.length(), minusAnywhere, decimal);
+                });
+            return;
+        }
+        case NKBCharacterValidationAlphanumeric:
+            rebuildUnits<Counting::None>(
+                units, keep, state, tally, none, out,
+                [](char16_t ch, const auto&) { return KindRules::alphanumeric(ch); });
+            return;
+        case NKBCharacterValidationName:
+            rebuildUnits<Counting::None>(units, keep, state, tally, none, out,
+                                         [](char16_t ch, const auto& text) {
+                                             return KindRules::name(ch, text, text.length());
+                                         });
+            return;
+        case NKBCharacterValidationEmailAddress:
+            rebuildUnits<Counting::None>(
+                units, keep, state, tally, none, out, [](char16_t ch, const auto& text) {
+                    return KindRules::emailAddress(ch, text, text.length());
+                });
+            return;
+        case NKBCharacterValidationIPAddress:
+            rebuildUnits<Counting::None>(
+                units, keep, state, tally, none, out,
+                [](char16_t ch, const auto& text) { return KindRules::ipAddress(ch, text); });
+            return;
+        case NKBCharacterValidationSentence:
+            rebuildUnits<Counting::None>(units, keep, state, tally, none, out,
+                                         [](char16_t ch, const auto& text) {
+                                             return KindRules::sentence(ch, text, text.length());
+                                         });
+            return;
+        case NKBCharacterValidationCustom: {
+            const NKBCharacterValidator* const rules = settings.validator.get();
+            const auto judge = [rules](char16_t ch, const auto& text) {
+                return rules->judge(ch, text, text.length());
+            };
+            if (rules == nullptr) {
+                rebuildUnits<Counting::None>(units, keep, state, tally, none, out, same);
+            } else if (counting == Counting::All) {
+                rebuildUnits<Counting::All>(units, keep, state, tally, none, out, judge);
+            } else if (counting == Counting::Few) {
+                const auto* const counted = &*rules->countedUnits();
+                rebuildUnits<Counting::Few>(units, keep, state, tally, counted, out, judge);
+            } else {
+                rebuildUnits<Counting::None>(units, keep, state, tally, none, out, judge);
+            }
+            return;
+        }
+        default:
+            rebuildUnits<Counting::None>(units, keep, state, tally, none, out,
+                                         [](char16_t, const auto&) { return char16_t{0}; });
+            return;
+    }
+}
+
+bool NKBResumableRebuild::decideAlike(Counting counting, const RebuildState& a,
+                                      const RebuildState& b) const {
+    const bool sameStart = started(a) == started(b);
+    switch (settings_.validation) {
+        case NKBCharacterValidationInteger:
+            return sameStart;
+        case NKBCharacterValidationDecimal:
+            return sameStart && (a.dotCount > 0) == (b.dotCount > 0);
+        case NKBCharacterValidationName:
+            return sameStart && (!started(a) || a.previous == b.previous) &&
+                   a.hasApostrophe == b.hasApostrophe;
+        case NKBCharacterValidationEmailAddress:
+            return a.hasAt == b.hasAt &&
+                   (started(a) && a.previous == u'.') == (started(b) && b.previous == u'.');
+        case NKBCharacterValidationIPAddress: {
+            // Without a dot the length counts (up to 3); after one, the units since the last dot.
+            const auto group = [](const RebuildState& s) {
+                return std::min(s.dotCount == 0 ? s.length : s.length - 1 - s.lastDot, 3);
+            };
+            return a.dotCount == b.dotCount && group(a) == group(b);
+        }
+        case NKBCharacterValidationSentence:
+            return std::min(a.length, 2) == std::min(b.length, 2) &&
+                   (a.length < 1 || a.previous == b.previous) &&
+                   (a.length < 2 || a.beforePrevious == b.beforePrevious);
+        case NKBCharacterValidationCustom: {
+            const NKBCharacterValidator* const rules = settings_.validator.get();
+            if (rules == nullptr) {
+                return true;
+            }
+            return (counting == Counting::All || a.counts == b.counts) &&
+                   (!rules->readsPosition() || a.length == b.length) &&
+                   (!rules->readsPrevious() ||
+                    (sameStart && (!started(a) || a.previous == b.previous)));
+        }
+        default:
+            // No state is read: nothing, alphanumeric and the kinds outside the table.
+            return true;
+    }
+}
+
+void NKBResumableRebuild::tallyPrefix(int32_t length) {
+    const auto prefix = static_cast<size_t>(length);
+    if (!tally_) {
+        tally_ = std::make_unique<int32_t[]>(unitCount);
+        tallyLength_ = 0;
+    }
+    int32_t* const tally = tally_.get();
+    const char16_t* const units = result_.data();
+    const size_t distance = tallyLength_ < 0 ? SIZE_MAX
+                            : static_cast<size_t>(tallyLength_) > prefix
+                                ? static_cast<size_t>(tallyLength_) - prefix
+                                : prefix - static_cast<size_t>(tallyLength_);
+    if (distance <= prefix + unitCount / 8) {
+        // Cheaper to move the tally's end to the prefix's than to count the prefix afresh.
+        for (auto i = static_cast<size_t>(tallyLength_); i > prefix; --i) {
+            --tally[units[i - 1]];
+        }
+        for (auto i = static_cast<size_t>(tallyLength_); i < prefix; ++i) {
+            ++tally[units[i]];
+        }
+    } else {
+        std::fill_n(tally, unitCount, 0);
+        for (size_t i = 0; i < prefix; ++i) {
+            ++tally[units[i]];
+        }
+    }
+    tallyLength_ = static_cast<int64_t>(prefix);
+}
+
+void NKBResumableRebuild::rebuild(const RebuildSettings& settings, std::u16string_view input) {
+    if (overlaps(input, input_) || overlaps(input, result_) || overlaps(input, segment_)) {
+        const std::u16string copy(input);
+        rebuild(settings, copy);
+        return;
+    }
+    if (!saved_ || !(settings == settings_)) {
+        settings_ = settings;
+        input_.clear();
+        result_.clear();
+        checkpoints_.assign(1, Checkpoint{});
+        tallyLength_ = -1;
+        highestCountBound_ = 0;
+        saved_ = true;
+    }
+    const size_t oldSize = input_.size();
+    const Counting counting = this->counting(std::max(oldSize, input.size()));
+    const bool tallied = counting == Counting::All;
+    const size_t prefix = Extensions::commonPrefixLength(input_, input);
+    const size_t suffix = Extensions::commonSuffixLength(std::u16string_view(input_).substr(prefix),
+                                                         input.substr(prefix));
+
+    // Go on from the last checkpoint inside the common start; the first one is at 0.
+    const auto resume = std::prev(std::upper_bound(
+        checkpoints_.begin(), checkpoints_.end(), prefix,
+        [](size_t index, const Checkpoint& checkpoint) { return index < checkpoint.inputIndex; }));
+    const size_t start = resume->inputIndex;
+    RebuildState state = resume->state;
+    const int32_t startLength = state.length;
+    if (tallied) {
+        tallyPrefix(startLength);
+    }
+    state.highestCount = 0;
+    const int64_t firstDecisiveCount =
+        tallied ? settings_.validator->firstDecisiveCount() : int64_t{0};
+    // With every unit counted, the rest of the last result holds only while no count, in either
+    // text, can reach a test's turning point: the counts of the rest differ from the last ones by
+    // at most the units this rebuild has placed.
+    const auto meets = [&](const RebuildState& meeting) {
+        return decideAlike(counting, state, meeting) &&
+               (!tallied || highestCountBound_ + (state.length - startLength) < firstDecisiveCount);
+    };
+
+    // Checkpoints of the last rebuild inside the common end, not before the resume point: where
+    // the rebuild meets one in a state that decides alike, the rest is the last result's.
+    const auto shift = static_cast<ptrdiff_t>(input.size()) - static_cast<ptrdiff_t>(oldSize);
+    const auto firstMeeting =
+        std::max(static_cast<ptrdiff_t>(oldSize - suffix), static_cast<ptrdiff_t>(start) - shift);
+    auto candidate =
+        std::lower_bound(resume, checkpoints_.end(), firstMeeting,
+                         [](const Checkpoint& checkpoint, ptrdiff_t index) {
+                             return static_cast<ptrdiff_t>(checkpoint.inputIndex) < index;
+                         });
+    const auto meetingIndex = [&] {
+        return static_cast<size_t>(static_cast<ptrdiff_t>(candidate->inputIndex) + shift);
+    };
+
+    segment_.resize(input.size() - start);
+    newCheckpoints_.clear();
+    size_t index = start;
+    size_t nextCheckpoint = start + checkpointInterval;
+    bool met = false;
+    while (index < input.size() && state.length < maxLength) {
+        size_t end = std::min(input.size(), nextCheckpoint);
+        if (candidate != checkpoints_.end()) {
+            end = std::min(end, meetingIndex());
+        }
+        end = std::min(end, index + static_cast<size_t>(maxLength - state.length));
+        run(settings_, counting, input.substr(index, end - index), state,
+            segment_.data() + (state.length - startLength));
+        index = end;
+        if (candidate != checkpoints_.end() && index == meetingIndex()) {
+            if (meets(candidate->state)) {
+                met = true;
+                break;
+            }
+            ++candidate;
+        }
+        if (index == nextCheckpoint) {
+            newCheckpoints_.push_back({index, state});
+            nextCheckpoint += checkpointInterval;
+        }
+    }
+    // With no unit to redo, the rebuild meets a checkpoint where it starts or nowhere.
+    if (!met && candidate != checkpoints_.end() && index == input.size() &&
+        meetingIndex() == index && meets(candidate->state)) {
+        met = true;
+    }
+
+    const auto produced = static_cast<size_t>(state.length - startLength);
+    if (met) {
+        const RebuildState meeting = candidate->state;
+        result_.replace(static_cast<size_t>(startLength),
+                        static_cast<size_t>(meeting.length - startLength), segment_.data(),
+                        produced);
+        const int32_t lengthShift = state.length - meeting.length;
+        for (auto old = candidate; old != checkpoints_.end(); ++old) {
+            Checkpoint moved = *old;
+            moved.inputIndex = static_cast<size_t>(static_cast<ptrdiff_t>(old->inputIndex) + shift);
+            moved.state.length += lengthShift;
+            moved.state.dotCount += state.dotCount - meeting.dotCount;
+            moved.state.lastDot = old->state.lastDot >= meeting.length
+                                      ? old->state.lastDot + lengthShift
+                                      : state.lastDot;
+            const int32_t since = old->state.length - meeting.length;
+            if (since < 1) {
+                moved.state.previous = state.previous;
+            }
+            if (since < 2) {
+                moved.state.beforePrevious = since < 1 ? state.beforePrevious : state.previous;
+            }
+            newCheckpoints_.push_back(moved);
+        }
+    } else {
+        result_.resize(static_cast<size_t>(startLength));
+        result_.append(segment_.data(), produced);
+    }
+    checkpoints_.erase(std::next(resume), checkpoints_.end());
+    checkpoints_.insert(checkpoints_.end(), newCheckpoints_.begin(), newCheckpoints_.end());
+    input_.replace(prefix, oldSize - suffix - prefix,
+                   input.substr(prefix, input.size() - suffix - prefix));
+    if (!tallied) {
+        tallyLength_ = -1;
+        highestCountBound_ = static_cast<int64_t>(result_.size());
+    } else if (met) {
+        tallyLength_ = startLength + static_cast<int64_t>(produced);
+        highestCountBound_ += static_cast<int64_t>(produced);
+    } else {
+        tallyLength_ = static_cast<int64_t>(result_.size());
+        highestCountBound_ = std::max<int64_t>(highestCountBound_, state.highestCount);
+        if (highestCountBound_ + 2 * static_cast<int64_t>(checkpointInterval) >=
+            firstDecisiveCount) {
+            // The bound only grows from meeting to meeting and now stands in the way of the next:
+            // with the whole result counted, take the exact highest count again.
+            highestCountBound_ = *std::max_element(tally_.get(), tally_.get() + unitCount);
+        }
+    }
+}
