@@ -14,7 +14,7 @@ namespace {
 // units before the first one that changed.
 constexpr size_t checkpointInterval = 128;
 constexpr size_t unitCount = 0x10000;
-constexpr int32_t maxLength = std::numeric_limits<int32_t>::max();
+constexpr int32_t maxTextLength = std::numeric_limits<int32_t>::max();
 
 // One tight loop per kind: the rules inline, the accepted text as running state.
 template <Counting counting, class Judge>
@@ -273,12 +273,12 @@ void NKBResumableRebuild::rebuild(const RebuildSettings& settings, std::u16strin
     size_t index = start;
     size_t nextCheckpoint = start + checkpointInterval;
     bool met = false;
-    while (index < input.size() && state.length < maxLength) {
+    while (index < input.size() && state.length < maxTextLength) {
         size_t end = std::min(input.size(), nextCheckpoint);
         if (candidate != checkpoints_.end()) {
             end = std::min(end, meetingIndex());
         }
-        end = std::min(end, index + static_cast<size_t>(maxLength - state.length));
+        end = std::min(end, index + static_cast<size_t>(maxTextLength - state.length));
         run(settings_, counting, input.substr(index, end - index), state,
             segment_.data() + (state.length - startLength));
         index = end;
