@@ -25,6 +25,9 @@ NKBThreadsafeQueue::~NKBThreadsafeQueue() {
 
 void NKBThreadsafeQueue::addSpares(Block block) {
     block[nodesPerBlock - 1].setNext(spareNodes_);
+    if (spareNodes_ == nullptr) {
+        lastSpareNode_ = &block[nodesPerBlock - 1];
+    }
     spareNodes_ = &block[0];
     blocks_.push_back(std::move(block));
 }
@@ -40,19 +43,17 @@ void NKBThreadsafeQueue::enqueue(std::shared_ptr<NKBIUnityEvent> event) {
     if (!event) {
         return;
     }
-    // A block is allocated before the lock is taken when no spare node is likely to be there, so
-    // that the lock is never held across an allocation.
-    Block block;
-    if (!hasSpares_.load(std::memory_order_relaxed)) {
-        block = newBlock();
-    }
-    const std::lock_guard lock(queueLock_);
-    if (spareNodes_ == nullptr || block) {
-        addSpares(block ? std::move(block) : newBlock());
+    std::unique_lock lock(queueLock_);
+    while (spareNodes_ == nullptr) {
+        // Never allocate under the lock: let it go for the allocation, then look again, since
+        // another thread may have added spares meanwhile.
+        lock.unlock();
+        Block block = newBlock();
+        lock.lock();
+        addSpares(std::move(block));
     }
     NKBQueueNode* const node = spareNodes_;
     spareNodes_ = node->next();
-    hasSpares_.store(spareNodes_ != nullptr, std::memory_order_relaxed);
     node->setValue(std::move(event));
     node->setNext(nullptr);
     node->setPrevious(lastNode_);
@@ -82,15 +83,19 @@ std::shared_ptr<NKBIUnityEvent> NKBThreadsafeQueue::dequeue() {
         count_ = 0;
     }
     auto event = head->takeValue();
-    head->setNext(spareNodes_);
-    spareNodes_ = head;
+    head->setNext(nullptr);
+    if (spareNodes_ == nullptr) {
+        spareNodes_ = head;
+    } else {
+        lastSpareNode_->setNext(head);
+    }
+    lastSpareNode_ = head;
     if (count_ == 0 && blocks_.size() > keptBlocks) {
         // Every node is a spare now.
         freed = std::move(blocks_);
         blocks_.clear();
-        spareNodes_ = nullptr;
+        spareNodes_ = lastSpareNode_ = nullptr;
     }
-    hasSpares_.store(spareNodes_ != nullptr, std::memory_order_relaxed);
     return event;
 }
 
@@ -117,9 +122,8 @@ void NKBThreadsafeQueue::clear() {
         chain = firstNode_;
         blocks = std::move(blocks_);
         blocks_.clear();
-        firstNode_ = lastNode_ = spareNodes_ = nullptr;
+        firstNode_ = lastNode_ = spareNodes_ = lastSpareNode_ = nullptr;
         count_ = 0;
-        hasSpares_.store(false, std::memory_order_relaxed);
     }
     release(chain, std::move(blocks));
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -14,10 +13,12 @@
 // for its whole duration, so each is atomic with respect to all the others; none calls back into
 // the queue. The queue has no size limit. Destroying a queue frees its events like clear().
 //
-// Nodes come in blocks allocated outside the lock and are reused after their event is dequeued,
-// so that a flow of events allocates little more than the events themselves. When the queue runs
-// empty holding more than a few blocks, they are all freed (after the lock is released): memory
-// follows the longest the queue has been since it last ran empty.
+// Nodes come in blocks allocated outside the lock (an enqueue that finds no spare node lets the
+// lock go while it allocates a block, then changes the queue in one holding) and are reused
+// after their event is dequeued, oldest spare first, so that a flow of events allocates little
+// more than the events themselves and a producer rarely writes where the consumer just read. When
+// the queue runs empty holding more than a few blocks, they are all freed (after the lock is
+// released): memory follows the longest the queue has been since it last ran empty.
 class NKBThreadsafeQueue {
   public:
     NKBThreadsafeQueue() = default;
@@ -61,10 +62,11 @@ class NKBThreadsafeQueue {
     NKBQueueNode* firstNode_ = nullptr;
     NKBQueueNode* lastNode_ = nullptr;
     uint64_t count_ = 0;
-    // Empty nodes, chained through their next links.
+    // Empty nodes, chained through their next links, reused first in, first out: a node comes
+    // back into use only after every other spare did, so producers rarely write into the cache
+    // line the consumer has just read.
     NKBQueueNode* spareNodes_ = nullptr;
+    NKBQueueNode* lastSpareNode_ = nullptr;
     // Every node, queued or spare, lives in one of these.
     Blocks blocks_;
-    // Whether a spare node was there when last looked at under the lock.
-    std::atomic<bool> hasSpares_ = false;
 };
