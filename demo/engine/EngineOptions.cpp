@@ -4,9 +4,9 @@
 
 EngineOptions EngineOptions::parse(int argc, char** argv) {
     EngineOptions options;
-    const auto invalid = [&options](std::string error) {
+    const auto invalid = [&options](std::string message) {
         options.mode = Mode::Invalid;
-        options.error = std::move(error);
+        options.error = std::move(message);
         return options;
     };
     bool scenarioGiven = false;
