@@ -1,20 +1,22 @@
-// The browser suite: plays scenario files through the web build in headless Chromium, as a user
-// on a phone would act (key events, text insertion, taps, shift+arrows, input-method
-// compositions), with the protocol's virtual time for every wait, and compares the engine's
-// callbacks, times included, with the expected transcripts.
+// The browser suite: plays scenario files through the web build in one browser engine (Chromium,
+// Firefox or WebKitGTK), as a user on a phone would act (key events, text insertion, taps,
+// shift+arrows, input-method compositions), on a clock that moves only for the scenario's waits
+// (Chromium's virtual time, elsewhere the page's clock moved by the driver), and compares the
+// engine's callbacks, times included, with the expected transcripts. A case with a command the
+// engine cannot play is skipped by name with the reason.
 //
 // Usage: node tests/web/run.mjs --site DIR --scenarios DIR [--scenarios DIR...]
-//            [--emoji-ranges FILE] [--browser PATH] [--filter TEXT]
-// Ends with a line "N passed, N failed" and exits with 1 when any case failed.
-import http from 'node:http';
-import {readFileSync, readdirSync, statSync, existsSync} from 'node:fs';
-import {join, extname, relative, resolve} from 'node:path';
-import {Browser} from './cdp.mjs';
+//            [--emoji-ranges FILE] [--engine chromium|firefox|webkit] [--browser PATH]
+//            [--filter TEXT]
+// Ends with a line "ENGINE: N passed, N failed, N skipped" and exits with 1 when any case failed.
+import {readFileSync, readdirSync, existsSync} from 'node:fs';
+import {join, relative} from 'node:path';
+import {serve} from './site.mjs';
 import {parseScenario, unsupportedCommands} from './scenario.mjs';
-import {KeyboardPlayer} from './keyboard.mjs';
 import {User} from './user.mjs';
+import {launchEngine} from './engines.mjs';
 
-const options = {site: null, scenarios: [], emojiRanges: null, browser: '/usr/bin/chromium',
+const options = {site: null, scenarios: [], emojiRanges: null, engine: 'chromium', browser: null,
                  filter: ''};
 for (let index = 2; index < process.argv.length; index += 2) {
   const [flag, value] = [process.argv[index], process.argv[index + 1]];
@@ -22,6 +24,7 @@ for (let index = 2; index < process.argv.length; index += 2) {
   else if (flag === '--scenarios') options.scenarios.push(value);
   else if (flag === '--emoji-ranges') options.emojiRanges = value;
   else if (flag === '--browser') options.browser = value;
+  else if (flag === '--engine') options.engine = value;
   else if (flag === '--filter') options.filter = value;
   else {
     console.error(`unknown argument ${flag}`);
@@ -33,25 +36,6 @@ if (!options.site || !existsSync(join(options.site, 'nkb.js'))) {
   process.exit(2);
 }
 
-// Every wait on the browser is bounded by this; the virtual clock does not count against it.
-const protocolTimeoutMs = 20000;
-const settleMs = 50;
-
-function serve(root) {
-  const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                 '.css': 'text/css', '.png': 'image/png'};
-  const server = http.createServer((request, response) => {
-    const path = resolve(root, '.' + decodeURIComponent(new URL(request.url, 'http://host').pathname));
-    if (!path.startsWith(resolve(root)) || !existsSync(path) || statSync(path).isDirectory()) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, {'content-type': types[extname(path)] ?? 'application/octet-stream'});
-    response.end(readFileSync(path));
-  });
-  return new Promise((done) => server.listen(0, '127.0.0.1', () => done(server)));
-}
 
 function scenarioFiles(root) {
   const files = [];
@@ -63,39 +47,16 @@ function scenarioFiles(root) {
   return files.sort();
 }
 
-// A fresh page on the mobile viewport with the test engine loaded, its clock paused at 0.
-async function openSession(browser, origin) {
-  const page = await browser.newPage();
-  await page.send('Page.enable');
-  await page.send('Runtime.enable');
-  await page.send('Emulation.setDeviceMetricsOverride',
-                  {width: 390, height: 844, deviceScaleFactor: 3, mobile: true});
-  await page.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
-  const keyboard = new KeyboardPlayer(page);
-  await keyboard.attach();
-  const loaded = page.waitFor('Page.loadEventFired', () => true, 'the test page to load');
-  await page.send('Page.navigate', {url: `${origin}/test/index.html`});
-  await loaded;
-  await page.evaluate('harness.ready');
-  await page.send('Emulation.setVirtualTimePolicy', {policy: 'pause'});
-  // The first steps of a paused clock may still take up work left from loading: the session
-  // starts once the clock has run a little.
-  await keyboard.advance(settleMs);
-  await page.evaluate('harness.start()');
-  keyboard.now = 0;
-  return {page, keyboard, user: new User(page, keyboard)};
-}
-
-async function playScenario(browser, origin, commands) {
-  const {page, keyboard, user} = await openSession(browser, origin);
+async function playScenario(engine, origin, commands) {
+  const session = await engine.openSession(origin);
   try {
+    const user = new User(session);
     for (const command of commands) {
       await user.run(command);
     }
-    return await page.evaluate('harness.lines()');
+    return await session.evaluate('harness.lines()');
   } finally {
-    keyboard.detach();
-    await page.close();
+    await session.close();
   }
 }
 
@@ -111,27 +72,29 @@ function compare(expected, actual) {
   return lines;
 }
 
-async function emojiCase(browser, origin) {
+async function emojiCase(engine, origin) {
   const native = readFileSync(options.emojiRanges, 'utf8').trim();
-  const {page, keyboard} = await openSession(browser, origin);
+  const session = await engine.openSession(origin);
   try {
-    const web = await page.evaluate('harness.emojiRanges()');
+    const web = await session.evaluate('harness.emojiRanges()');
     if (web === native) {
       return [];
     }
     return [`  the web build's emoji set differs from the native one:`,
             `  native: ${native.slice(0, 200)}...`, `  web:    ${web.slice(0, 200)}...`];
   } finally {
-    keyboard.detach();
-    await page.close();
+    await session.close();
   }
 }
 
 const server = await serve(options.site);
 const origin = `http://127.0.0.1:${server.address().port}`;
-const browser = await Browser.launch(options.browser, protocolTimeoutMs);
+const engine = await launchEngine(options.engine, options.browser);
+console.log(`${engine.name}: ${engine.description}`);
+const unplayable = engine.unplayable();
 let passed = 0;
 let failed = 0;
+let skipped = 0;
 const report = (name, problems) => {
   if (problems.length === 0) {
     ++passed;
@@ -144,7 +107,7 @@ const report = (name, problems) => {
 
 try {
   if (options.emojiRanges) {
-    report('emoji set equals the native one', await emojiCase(browser, origin).catch((error) => [
+    report('emoji set equals the native one', await emojiCase(engine, origin).catch((error) => [
       `  ${error.message}`]));
   }
   for (const root of options.scenarios) {
@@ -155,13 +118,27 @@ try {
       const unsupported = unsupportedCommands(commands);
       if (unsupported.length > 0) {
         console.log(`skip ${name} (${unsupported.join(', ')} not played in a browser)`);
+        ++skipped;
+        continue;
+      }
+      // The engine's unplayable commands in the case, grouped by reason.
+      const byReason = new Map();
+      for (const {name: command} of commands) {
+        const reason = unplayable.get(command);
+        if (reason === undefined) continue;
+        byReason.set(reason, new Set([...(byReason.get(reason) ?? []), command]));
+      }
+      const reasons = [...byReason].map(([reason, names]) => `${[...names].join(', ')}: ${reason}`);
+      if (reasons.length > 0) {
+        console.log(`skip ${name} (${reasons.join('; ')})`);
+        ++skipped;
         continue;
       }
       const expected = readFileSync(file.replace(/\.scenario$/, '.expected'), 'utf8')
         .split('\n').filter((line) => line !== '');
       let problems;
       try {
-        problems = compare(expected, await playScenario(browser, origin, commands));
+        problems = compare(expected, await playScenario(engine, origin, commands));
       } catch (error) {
         problems = [`  ${error.message}`];
       }
@@ -169,8 +146,8 @@ try {
     }
   }
 } finally {
-  await browser.close();
+  await engine.close();
   server.close();
 }
-console.log(`${passed} passed, ${failed} failed`);
+console.log(`${engine.name}: ${passed} passed, ${failed} failed, ${skipped} skipped`);
 process.exit(failed === 0 && passed > 0 ? 0 : 1);

@@ -240,16 +240,27 @@ window.harness = {
   },
 };
 
-// The on-screen keyboard is played by the test driver: it hears of every focus and blur of the
-// hidden inputs, with the page's time.
+// The user's input events the page has seen, by kind: a driver whose input reaches the page on
+// the browser's own time (Firefox's, from its privileged side) waits for them.
+const inputCounts = {keyup: 0, composition: 0, paste: 0};
+for (const [type, kind] of [['keyup', 'keyup'], ['compositionupdate', 'composition'],
+                            ['compositionend', 'composition'], ['paste', 'paste']]) {
+  window.addEventListener(type, () => ++inputCounts[kind], true);
+}
+window.harness.inputCounts = () => ({...inputCounts});
+
+// The on-screen keyboard is played by the test driver (where it plays it: Chromium's geometry
+// override): it hears of every focus and blur of the hidden inputs, with the page's time.
 for (const kind of ['focusin', 'focusout']) {
   document.addEventListener(kind, (event) => {
-    if (event.target.hasAttribute && event.target.hasAttribute('data-nkb-input') &&
-        typeof window.nkbKeyboardPlayer === 'function') {
-      if (tracingFocus && kind === 'focusin') {
-        write('focus ' + event.target.getAttribute('data-nkb-input') + ' gesture=' +
-              (navigator.userActivation.isActive ? 1 : 0));
-      }
+    if (!event.target.hasAttribute || !event.target.hasAttribute('data-nkb-input')) {
+      return;
+    }
+    if (tracingFocus && kind === 'focusin') {
+      write('focus ' + event.target.getAttribute('data-nkb-input') + ' gesture=' +
+            (navigator.userActivation.isActive ? 1 : 0));
+    }
+    if (typeof window.nkbKeyboardPlayer === 'function') {
       window.nkbKeyboardPlayer(JSON.stringify({
         kind, time: performance.now() - origin,
         gesture: navigator.userActivation ? navigator.userActivation.isActive : null,
