@@ -17,6 +17,11 @@ mergeInto(LibraryManager.library, {
     composing: false,
     compositionStart: 0,
     marked: null,
+    // WebKit commits a composition by deleting its letters, ending it empty and then inserting
+    // the committed text (insertFromComposition): between its end and the insertion the
+    // composition is being committed into this element (null: none is).
+    deletedComposition: false,
+    committing: null,
     // The focus waiting for the next tap, when a show came outside a user gesture.
     pendingGesture: null,
 
@@ -101,7 +106,21 @@ mergeInto(LibraryManager.library, {
         }
       });
       element.addEventListener('beforeinput', (event) => {
-        if (!event.cancelable || event.isComposing || NKBDom.composing) {
+        if (event.inputType === 'deleteCompositionText' && NKBDom.composing) {
+          NKBDom.deletedComposition = true;
+        }
+        const committed = event.inputType === 'insertFromComposition';
+        if (committed && event.cancelable && NKBDom.committing === element) {
+          // WebKit's commit: the committed text in place of the deleted letters.
+          event.preventDefault();
+          NKBDom.finishComposition(input, element, event.data ?? '', true);
+          return;
+        }
+        // An insertion from a composition that was never started (WebKit commits a character
+        // from outside the keyboard so), or a replacement the input method offers, comes while
+        // the browser still calls it composing: it is the user's edit all the same.
+        const own = committed || event.inputType === 'insertReplacementText';
+        if (!event.cancelable || NKBDom.composing || (event.isComposing && !own)) {
           // Compositions cannot be cancelled: the committed text is taken when they end.
           return;
         }
@@ -109,6 +128,7 @@ mergeInto(LibraryManager.library, {
         switch (event.inputType) {
           case 'insertText':
           case 'insertReplacementText':
+          case 'insertFromComposition':
           case 'insertFromPaste':
           case 'insertFromDrop':
           case 'insertFromYank':
@@ -152,7 +172,7 @@ mergeInto(LibraryManager.library, {
               event.data !== NKBDom.marked) {
             NKBDom.mark(input, element, event.data ?? '');
           }
-        } else if (!event.isComposing) {
+        } else if (!event.isComposing || event.inputType === 'insertFromComposition') {
           NKBDom.takeDifference(input, element);
         }
       });
@@ -162,23 +182,31 @@ mergeInto(LibraryManager.library, {
         NKBDom.composing = true;
         NKBDom.compositionStart = Math.min(...NKBDom.selection(element));
         NKBDom.marked = null;
+        NKBDom.deletedComposition = false;
+        NKBDom.committing = null;
       });
       element.addEventListener('compositionend', (event) => {
-        if (!NKBDom.composing) {
-          // The model ended it first (a program's text, the return key).
+        if (!NKBDom.composing || NKBDom.committing === element) {
+          // The model ended it first (a program's text, the return key), or it is WebKit's
+          // second end, or an end without a start: what the browser did is taken as it is.
+          if (element.value !== element.nkbText && NKBDom.committing !== element) {
+            NKBDom.takeDifference(input, element);
+          }
           return;
         }
         const committed = event.data ?? '';
-        if (NKBDom.marked !== committed) {
-          NKBDom.mark(input, element, committed);
+        if (committed === '' && NKBDom.deletedComposition && NKBDom.marked) {
+          // WebKit deleted the letters: the committed text comes next, as an insertion. When
+          // none comes within this task the composition was cancelled.
+          NKBDom.committing = element;
+          setTimeout(() => {
+            if (NKBDom.committing === element && NKBDom.composing) {
+              NKBDom.finishComposition(input, element, '', false);
+            }
+          }, 0);
+          return;
         }
-        NKBDom.composing = false;
-        NKBDom.marked = null;
-        _nkbWebUnmarkText(input);
-        if (element.value !== element.nkbText) {
-          // What the browser did beyond the composition.
-          NKBDom.takeDifference(input, element);
-        }
+        NKBDom.finishComposition(input, element, committed, false);
       });
       element.addEventListener('focus', () => {
         if (!NKBDom.moving && NKBDom.focused !== input) {
@@ -192,7 +220,7 @@ mergeInto(LibraryManager.library, {
           return;
         }
         NKBDom.focused = 0;
-        NKBDom.composing = false;
+        NKBDom.endComposition();
         _nkbWebUserBlur(input);
       });
     },
@@ -201,12 +229,33 @@ mergeInto(LibraryManager.library, {
     endComposition: function () {
       NKBDom.composing = false;
       NKBDom.marked = null;
+      NKBDom.committing = null;
+    },
+
+    // The composition ends with the committed text: it becomes the model's marked text (the
+    // caret at its end where the browser's letters are gone) and is committed as it stands.
+    finishComposition: function (input, element, committed, caretAtEnd) {
+      if (NKBDom.marked !== committed) {
+        NKBDom.mark(input, element, committed, caretAtEnd);
+      }
+      NKBDom.endComposition();
+      _nkbWebUnmarkText(input);
+      if (element.value !== element.nkbText) {
+        // What the browser did beyond the composition.
+        NKBDom.takeDifference(input, element);
+      }
     },
 
     // The composition's letters as the model's marked text, the element's selection inside them.
-    mark: function (input, element, text) {
+    // A selection of all the letters is how WebKit shows them, not the user's: the caret is at
+    // their end.
+    mark: function (input, element, text, caretAtEnd) {
       NKBDom.marked = text;
-      const [start, end] = NKBDom.selection(element);
+      let [start, end] = NKBDom.selection(element);
+      const whole = start === NKBDom.compositionStart && end === start + text.length && end > start;
+      if (caretAtEnd || whole) {
+        start = end = NKBDom.compositionStart + text.length;
+      }
       const inside = Math.max(0, Math.min(text.length, start - NKBDom.compositionStart));
       NKBDom.withText(text, (pointer, length) =>
         _nkbWebSetMarkedText(input, pointer, length, inside, Math.max(0, end - start)));
@@ -319,7 +368,7 @@ mergeInto(LibraryManager.library, {
     const element = NKBDom.element(input);
     if (NKBDom.focused === input) {
       NKBDom.focused = 0;
-      NKBDom.composing = false;
+      NKBDom.endComposition();
     }
     if (element) {
       NKBDom.move(() => element.blur());

@@ -93,8 +93,9 @@ export class Chromium {
   }
 
   // What this engine cannot play, by command name, with the reason; none here.
+  // What this engine cannot play, by command name, with the reason.
   unplayable() {
-    return new Map();
+    return new Map([['unicode-entry', 'no GTK input method in Chromium']]);
   }
 
   // A fresh page on the mobile viewport with the test engine loaded, its clock paused at 0.

@@ -149,8 +149,9 @@ export class Firefox {
     return `Firefox ${await this.browser.evaluate(this.chrome, 'Services.appinfo.version')}`;
   }
 
+  // What this engine cannot play, by command name, with the reason.
   unplayable() {
-    return new Map();
+    return new Map([['unicode-entry', 'no GTK input method in Firefox']]);
   }
 
   async openSession(origin) {

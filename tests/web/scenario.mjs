@@ -12,6 +12,10 @@ const signatures = {
   // transcript line, and a transcript line for each focus of a hidden input.
   'tap-outside': [], 'tap-game': [], 'keyboard-hide-button': [], 'word-delete': [], 'field': [],
   'trace-focus': [],
+  // Only in the browser as well: an input method's events as an engine sent them, replayed from a
+  // recording (page/ime-events.js), and a character typed through GTK's Unicode entry
+  // (ctrl+shift+U, its code, space: WebKitGTK only).
+  'replay': ['word'], 'unicode-entry': ['text'],
   'view': [], 'hw-keyboard': ['word'], 'screen-scale': ['number'], 'idiom': ['word'],
   'keyboard-height': ['number'], 'keyboard-delay': ['number'], 'accessory': ['number'],
 };

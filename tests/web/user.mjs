@@ -143,6 +143,12 @@ export class User {
         await this.session.compose(text);
         return;
       }
+      case 'replay':
+        await this.session.evaluate(`nkbImeEvents.replay(${JSON.stringify(args[0])})`);
+        return;
+      case 'unicode-entry':
+        await this.session.unicodeEntry(args[0]);
+        return;
       case 'commit':
         await this.session.commit(this.composition);
         this.composition = '';

@@ -75,6 +75,19 @@ class WebKitSession {
     await this.driver.call('POST', '/actions', {actions: [{type: 'key', id: 'keys', actions}]});
   }
 
+  // Each code point through GTK's Unicode entry: ctrl+shift+U, its code in hex, space.
+  async unicodeEntry(text) {
+    const press = (value) => [{type: 'keyDown', value}, {type: 'keyUp', value}];
+    const actions = [];
+    for (const character of text) {
+      actions.push({type: 'keyDown', value: '\uE009'}, {type: 'keyDown', value: '\uE008'},
+                   ...press('u'), {type: 'keyUp', value: '\uE008'}, {type: 'keyUp', value: '\uE009'});
+      for (const digit of character.codePointAt(0).toString(16)) actions.push(...press(digit));
+      actions.push(...press(' '));
+    }
+    await this.driver.call('POST', '/actions', {actions: [{type: 'key', id: 'keys', actions}]});
+  }
+
   insertText(text) {
     return this.evaluate(`document.execCommand('insertText', false, ${JSON.stringify(text)})`);
   }
@@ -117,7 +130,9 @@ export class WebKit {
     const port = await freePort();
     this.process = spawn('WebKitWebDriver', [`--port=${port}`],
                          {stdio: ['ignore', 'ignore', 'pipe'],
-                          env: {...process.env, GDK_SCALE: '3'}});
+                          // GTK's own input method, whose Unicode entry composes.
+                          env: {...process.env, GDK_SCALE: '3',
+                                GTK_IM_MODULE: 'gtk-im-context-simple'}});
     this.driver = new WebDriver(`http://127.0.0.1:${port}`, timeoutMs);
     const started = Date.now();
     let answer = null;
