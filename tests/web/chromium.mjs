@@ -1,6 +1,7 @@
 // The browser suite's Chromium: headless over the DevTools pipe, a mobile viewport with touch,
 // the protocol's virtual clock, and the keyboard's geometry through the virtual-keyboard
-// override where the browser has it (Chromium 153 and later), the visual viewport elsewhere.
+// override where the browser has it (Debian's Chromium 156 has, 150 has not), the visual
+// viewport elsewhere.
 import {Browser} from './cdp.mjs';
 import {KeyboardPlayer} from './keyboard.mjs';
 
@@ -77,6 +78,11 @@ export class Chromium {
     const {product} = await this.browser.send('Browser.getVersion');
     this.version = product;
     // Older Chromium has no virtual-keyboard override: its keyboard is the visual viewport's.
+    // (NKB_CHROMIUM_KEYBOARD=viewport plays it so in any Chromium.)
+    if (process.env.NKB_CHROMIUM_KEYBOARD === 'viewport') {
+      this.geometry = false;
+      return `${product}, the keyboard played as the visual viewport`;
+    }
     const probe = await this.browser.newPage();
     try {
       await probe.send('Emulation.setVirtualKeyboardGeometryOverride',
@@ -88,7 +94,7 @@ export class Chromium {
       await probe.close();
     }
     return this.geometry ? `${product}, keyboard geometry override` :
-      `${product}: no keyboard geometry override (it needs Chromium 153 or later); ` +
+      `${product}: no Emulation.setVirtualKeyboardGeometryOverride (Chromium 156 has it); ` +
       'the keyboard is played as the visual viewport';
   }
 

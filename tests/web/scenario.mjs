@@ -71,3 +71,11 @@ export function parseScenario(source) {
 export function unsupportedCommands(commands) {
   return [...new Set(commands.map((command) => command.name).filter((name) => unplayable.has(name)))];
 }
+
+// The commands as a scenario file's text, each line as parseScenario reads it back.
+export function formatScenario(commands) {
+  return commands.map(({name, args}) => [name, ...(signatures[name] ?? []).map((kind, index) => {
+    if (kind === 'text') return JSON.stringify(args[index]);
+    return String(args[index]);
+  })].join(' ').replace(/ $/, '') + '\n').join('');
+}
