@@ -22,6 +22,8 @@ mergeInto(LibraryManager.library, {
     // composition is being committed into this element (null: none is).
     deletedComposition: false,
     committing: null,
+    // A typed text the browser is inserting on its own: {element, start, end, data, before}.
+    typing: null,
     // The focus waiting for the next tap, when a show came outside a user gesture.
     pendingGesture: null,
 
@@ -125,8 +127,15 @@ mergeInto(LibraryManager.library, {
           return;
         }
         const [start, end] = NKBDom.selection(element);
+        NKBDom.typing = null;
+        if (event.inputType === 'insertText' && typeof event.data === 'string') {
+          // A typed text: the browser's own insertion stands, and the input event hands the
+          // same insertion to the model, so that the element is written only when the model's
+          // result differs from the browser's.
+          NKBDom.typing = {element, start, end, data: event.data, before: element.value};
+          return;
+        }
         switch (event.inputType) {
-          case 'insertText':
           case 'insertReplacementText':
           case 'insertFromComposition':
           case 'insertFromPaste':
@@ -171,6 +180,16 @@ mergeInto(LibraryManager.library, {
           if (event.inputType === 'insertCompositionText' && typeof event.data === 'string' &&
               event.data !== NKBDom.marked) {
             NKBDom.mark(input, element, event.data ?? '');
+          }
+        } else if (NKBDom.typing && NKBDom.typing.element === element &&
+                   event.inputType === 'insertText') {
+          const {start, end, data, before} = NKBDom.typing;
+          NKBDom.typing = null;
+          if (element.value === before.slice(0, start) + data + before.slice(end)) {
+            NKBDom.withText(data, (pointer, length) =>
+              _nkbWebInsertText(input, start, end, pointer, length));
+          } else {
+            NKBDom.takeDifference(input, element);
           }
         } else if (!event.isComposing || event.inputType === 'insertFromComposition') {
           NKBDom.takeDifference(input, element);

@@ -12,8 +12,17 @@ const settleMs = 50;
 const chromeInput = `window.nkbInput ??= (() => {
   const tip = Cc['@mozilla.org/text-input-processor;1'].createInstance(Ci.nsITextInputProcessor);
   const clipboard = Cc['@mozilla.org/widget/clipboardhelper;1'].getService(Ci.nsIClipboardHelper);
+  // As a platform's input method does, it ends its composition when the page asks (the page
+  // writes the element while letters are composed).
+  const requests = (processor, notification) => {
+    if (notification.type === 'request-to-commit') processor.commitComposition();
+    else if (notification.type === 'request-to-cancel') processor.cancelComposition();
+    return true;
+  };
   const begin = () => {
-    if (!tip.beginInputTransactionForTests(window)) throw new Error('the text-input processor is busy');
+    if (!tip.beginInputTransactionForTests(window, requests)) {
+      throw new Error('the text-input processor is busy');
+    }
   };
   const event = ([key, code, keyCode]) => new KeyboardEvent('', {key, code, keyCode});
   const modifiers = [[1, 'Alt', 'AltLeft', 18], [2, 'Control', 'ControlLeft', 17],
@@ -21,6 +30,12 @@ const chromeInput = `window.nkbInput ??= (() => {
   const input = {
     key(key, code, keyCode, held) {
       begin();
+      // The return and delete keys while letters are composed: the keyboard commits them first,
+      // as a phone's does. (Firefox keeps its composition when the page writes the element.)
+      if (tip.hasComposition && (key === 'Enter' || key === 'Backspace')) {
+        input.letters = null;
+        tip.commitComposition();
+      }
       const down = modifiers.filter(([bit]) => held & bit).map(([, ...names]) => event(names));
       for (const modifier of down) tip.keydown(modifier);
       const pressed = event([key, code, keyCode]);
