@@ -50,37 +50,40 @@ try {
     }
   };
 
-  console.log('field          | key to text: bridge  plain  ratio | whole key: bridge  plain  ' +
-              'ratio | writes per key');
+  const us = (value) => `${(value * 1000).toFixed(0)} us`.padStart(8);
+  console.log('field         | key to text: bridge    plain ratio | browser edit: bridge    ' +
+              'plain | whole key: bridge    plain ratio | writes per key');
   for (const length of [0, 10000]) {
     const text = 'x'.repeat(length);
-    const bridge = {answer: [], whole: [], writes: 0};
-    const plain = {answer: [], whole: []};
+    const bridge = {answer: [], edit: [], whole: [], writes: 0};
+    const plain = {answer: [], edit: [], whole: [], writes: 0};
+    const keep = (into, {samples, writes}) => {
+      for (const name of ['answer', 'edit', 'whole']) {
+        into[name].push(...samples.map((sample) => sample[name]));
+      }
+      into.writes += writes;
+    };
+    // Rounds side by side, so that the machine's load weighs on both alike.
     for (let round = 0; round < options.rounds; ++round) {
       // A desktop browser has no on-screen keyboard: the bridge takes it as shown after 1.5 s.
       await page.evaluate(`bench.showField(${JSON.stringify(text)})`);
       await sleep(1700);
       await page.evaluate('bench.take()');
       await type(options.keys);
-      const taken = await page.evaluate('bench.take()');
-      bridge.answer.push(...taken.samples.map((sample) => sample.answer));
-      bridge.whole.push(...taken.samples.map((sample) => sample.whole));
-      bridge.writes += taken.writes;
+      keep(bridge, await page.evaluate('bench.take()'));
       await page.evaluate('bench.nkb._NKBHideKeyboard()');
       await sleep(300);
       await page.evaluate(`bench.focusPlain(${JSON.stringify(text)})`);
       await page.evaluate('bench.take()');
       await type(options.keys);
-      const plainTaken = await page.evaluate('bench.take()');
-      plain.answer.push(...plainTaken.samples.map((sample) => sample.answer));
-      plain.whole.push(...plainTaken.samples.map((sample) => sample.whole));
+      keep(plain, await page.evaluate('bench.take()'));
       await page.evaluate('document.activeElement.blur()');
     }
-    const [ba, pa, bw, pw] = [median(bridge.answer), median(plain.answer), median(bridge.whole),
-                              median(plain.whole)];
-    const ms = (value) => `${(value * 1000).toFixed(0).padStart(5)} us`;
-    console.log(`${String(length).padStart(6)} chars   | ${ms(ba)} ${ms(pa)}  ${(ba / pa).toFixed(2)} ` +
-                `| ${ms(bw)} ${ms(pw)}  ${(bw / pw).toFixed(2)} | ` +
+    const [answer, edit, whole] = ['answer', 'edit', 'whole'].map(
+      (name) => [median(bridge[name]), median(plain[name])]);
+    console.log(`${String(length).padStart(5)} chars   | ${us(answer[0])} ${us(answer[1])} ` +
+                `${(answer[0] / answer[1]).toFixed(2)} | ${us(edit[0])} ${us(edit[1])} | ` +
+                `${us(whole[0])} ${us(whole[1])} ${(whole[0] / whole[1]).toFixed(2)} | ` +
                 `${(bridge.writes / bridge.answer.length).toFixed(2)}`);
   }
 
@@ -90,6 +93,7 @@ try {
   await page.evaluate('bench.timers = 0');
   await sleep(1000);
   console.log(`timers armed in 1 s with no field shown: ${await page.evaluate('bench.timers')}`);
+  console.log(`log lines: ${await page.evaluate('bench.logs')}`);
 } finally {
   await browser.close();
   server.close();
