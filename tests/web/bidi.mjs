@@ -5,6 +5,7 @@ import {spawn} from 'node:child_process';
 import {mkdtempSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
+import {endProcess} from './process.mjs';
 
 // A quiet profile: no first-run pages, updates or telemetry, nothing fetched from outside.
 const preferences = {
@@ -128,11 +129,7 @@ export class BiDiBrowser {
 
   async close() {
     if (!this.exited) {
-      const exited = new Promise((resolve) => this.child.once('exit', resolve));
-      this.send('browser.close').catch(() => {});
-      const timer = setTimeout(() => this.child.kill('SIGKILL'), 5000);
-      await exited;
-      clearTimeout(timer);
+      await endProcess(this.child, () => this.send('browser.close').catch(() => {}));
     }
     this.socket.close();
     rmSync(this.profile, {recursive: true, force: true});

@@ -4,6 +4,7 @@ import {spawn} from 'node:child_process';
 import {mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
+import {endProcess} from './process.mjs';
 
 const browserFlags = [
   '--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
@@ -121,11 +122,7 @@ export class Browser {
 
   async close() {
     if (!this.exited) {
-      const exited = new Promise((resolve) => this.child.once('exit', resolve));
-      this.send('Browser.close').catch(() => {});
-      const timer = setTimeout(() => this.child.kill('SIGKILL'), 5000);
-      await exited;
-      clearTimeout(timer);
+      await endProcess(this.child, () => this.send('Browser.close').catch(() => {}));
     }
     rmSync(this.profile, {recursive: true, force: true});
   }

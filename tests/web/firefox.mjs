@@ -4,8 +4,7 @@
 // text-input processor from the browser window's privileged context, as a platform input method
 // would send them.
 import {BiDiBrowser} from './bidi.mjs';
-
-const settleMs = 50;
+import {PageClockSession, pageQuery, tapActions} from './pageclock.mjs';
 
 // The privileged side: one text-input processor on the browser window, whose events reach the
 // focused element of the active tab.
@@ -73,8 +72,9 @@ const chromeInput = `window.nkbInput ??= (() => {
   return input;
 })(), true`;
 
-class FirefoxSession {
+class FirefoxSession extends PageClockSession {
   constructor(browser, chrome, context) {
+    super();
     this.browser = browser;
     this.chrome = chrome;
     this.context = context;
@@ -129,20 +129,9 @@ class FirefoxSession {
     return this.input('commit()', 'composition');
   }
 
-  tap({x, y}) {
-    return this.browser.send('input.performActions', {context: this.context, actions: [{
-      type: 'pointer', id: 'finger', parameters: {pointerType: 'mouse'},
-      actions: [{type: 'pointerMove', x, y}, {type: 'pointerDown', button: 0},
-                {type: 'pointerUp', button: 0}],
-    }]});
-  }
-
-  hideButton() {
-    return this.evaluate('nkbPageKeyboard.hideButton()');
-  }
-
-  advance(milliseconds) {
-    return this.evaluate(`nkbClock.advance(${milliseconds})`);
+  tap(point) {
+    return this.browser.send('input.performActions',
+                             {context: this.context, actions: tapActions(point)});
   }
 
   async close() {
@@ -176,14 +165,9 @@ export class Firefox {
     await this.browser.send('browsingContext.setViewport',
                             {context, viewport: {width: 390, height: 844}, devicePixelRatio: 3});
     await this.browser.send('browsingContext.navigate', {
-      context, url: `${origin}/test/index.html?clock=driver&keyboard=viewport`, wait: 'complete',
+      context, url: `${origin}/test/index.html${pageQuery}`, wait: 'complete',
     });
-    const session = new FirefoxSession(this.browser, this.chrome, context);
-    await session.evaluate('harness.ready');
-    await session.evaluate('nkbClock.stop()');
-    await session.advance(settleMs);
-    await session.evaluate('harness.start()');
-    return session;
+    return new FirefoxSession(this.browser, this.chrome, context).start();
   }
 
   close() {

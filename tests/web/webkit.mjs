@@ -6,8 +6,7 @@
 // cancelable beforeinput as a keyboard's commit.
 import {spawn} from 'node:child_process';
 import {createServer} from 'node:net';
-
-const settleMs = 50;
+import {PageClockSession, pageQuery, tapActions} from './pageclock.mjs';
 export const miniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 
 // WebDriver's codes of the keys the suite presses.
@@ -57,8 +56,9 @@ class WebDriver {
   }
 }
 
-class WebKitSession {
+class WebKitSession extends PageClockSession {
   constructor(driver) {
+    super();
     this.driver = driver;
   }
 
@@ -96,20 +96,8 @@ class WebKitSession {
     return this.insertText(text);
   }
 
-  async tap({x, y}) {
-    await this.driver.call('POST', '/actions', {actions: [{
-      type: 'pointer', id: 'finger', parameters: {pointerType: 'mouse'},
-      actions: [{type: 'pointerMove', x, y, origin: 'viewport'}, {type: 'pointerDown', button: 0},
-                {type: 'pointerUp', button: 0}],
-    }]});
-  }
-
-  hideButton() {
-    return this.evaluate('nkbPageKeyboard.hideButton()');
-  }
-
-  advance(milliseconds) {
-    return this.evaluate(`nkbClock.advance(${milliseconds})`);
+  async tap(point) {
+    await this.driver.call('POST', '/actions', {actions: tapActions(point)});
   }
 
   async close() {
@@ -157,14 +145,8 @@ export class WebKit {
   }
 
   async openSession(origin) {
-    await this.driver.call('POST', '/url',
-                           {url: `${origin}/test/index.html?clock=driver&keyboard=viewport`});
-    const session = new WebKitSession(this.driver);
-    await session.evaluate('harness.ready');
-    await session.evaluate('nkbClock.stop()');
-    await session.advance(settleMs);
-    await session.evaluate('harness.start()');
-    return session;
+    await this.driver.call('POST', '/url', {url: `${origin}/test/index.html${pageQuery}`});
+    return new WebKitSession(this.driver).start();
   }
 
   async close() {
