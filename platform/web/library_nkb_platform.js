@@ -31,7 +31,17 @@ mergeInto(LibraryManager.library, {
       return NKBDom.elements[input];
     },
 
+    // The UTF-16 units as a string: the browser's decoder for well-formed text, unit by unit
+    // otherwise (the decoder would replace a lone surrogate).
+    decoder: null,
+    encoder: null,
     text: function (pointer, length) {
+      NKBDom.decoder ??= new TextDecoder('utf-16le', {fatal: true, ignoreBOM: true});
+      try {
+        return NKBDom.decoder.decode(HEAPU16.subarray(pointer >> 1, (pointer >> 1) + length));
+      } catch (error) {
+        // A lone surrogate: taken as it is below.
+      }
       let text = '';
       for (let index = 0; index < length; index += 4096) {
         const end = Math.min(length, index + 4096);
@@ -484,12 +494,21 @@ mergeInto(LibraryManager.library, {
     if (!replacing && !string.isWellFormed()) {
       return 0;
     }
-    // Lone surrogates become U+FFFD on the way into the encoder.
-    const bytes = new TextEncoder().encode(string);
-    const buffer = _malloc(bytes.length + 1);
-    HEAPU8.set(bytes, buffer);
-    HEAP32[outLength >> 2] = bytes.length;
+    // Lone surrogates become U+FFFD on the way into the encoder, which writes straight into the
+    // module's memory (at most 3 bytes a unit).
+    const capacity = string.length * 3 + 1;
+    const buffer = _malloc(capacity);
+    NKBDom.encoder ??= new TextEncoder();
+    const {written} = NKBDom.encoder.encodeInto(string, HEAPU8.subarray(buffer, buffer + capacity));
+    HEAP32[outLength >> 2] = written;
     return buffer;
+  },
+  // Replacing, into a destination of 3 bytes a unit (the report of a text to the engine).
+  nkb_utf8_into__deps: ['$NKBDom'],
+  nkb_utf8_into: function (text, length, destination) {
+    NKBDom.encoder ??= new TextEncoder();
+    return NKBDom.encoder.encodeInto(NKBDom.text(text, length),
+                                     HEAPU8.subarray(destination, destination + length * 3)).written;
   },
   nkb_utf16_from_utf8__deps: ['malloc'],
   nkb_utf16_from_utf8: function (text, length, replacing, outLength) {
