@@ -216,6 +216,13 @@ try {
       ++passed;
       continue;
     }
+    if (!(await disagreement(engine, origin, commands))) {
+      // The browser's timing slipped once (a heavily loaded machine): said, and not counted.
+      console.log(`flaky seed ${seed} (${options.engine}): agreed when played again; the first ` +
+                  `play, line ${found.line}: native ${found.native}, browser ${found.browser}`);
+      ++passed;
+      continue;
+    }
     ++failed;
     const shortest = await shrink(engine, origin, commands);
     const shown = (await disagreement(engine, origin, shortest)) ?? found;

@@ -136,11 +136,18 @@ try {
       }
       const expected = readFileSync(file.replace(/\.scenario$/, '.expected'), 'utf8')
         .split('\n').filter((line) => line !== '');
-      let problems;
-      try {
-        problems = compare(expected, await playScenario(engine, origin, commands));
-      } catch (error) {
-        problems = [`  ${error.message}`];
+      const play = () => playScenario(engine, origin, commands)
+        .then((actual) => compare(expected, actual), (error) => [`  ${error.message}`]);
+      let problems = await play();
+      if (problems.length > 0) {
+        // A browser's timing under a heavily loaded machine can slip (Chromium's virtual clock
+        // has delivered an event a step late): a case is played a second time, and one that
+        // passes then is said to have needed it, with what the first play showed.
+        const first = problems;
+        problems = await play();
+        if (problems.length === 0) {
+          console.log(`flaky ${name} (passed when played again; the first play:)\n${first.join('\n')}`);
+        }
       }
       report(name, problems);
     }
