@@ -1,6 +1,6 @@
 // The differential run: random sessions from a seeded generator (typing, paste, selections,
 // deletions, returns, compositions where the engine plays them, the engine's pushes and shows of
-// every field kind, waits around the bridge's timers), each played on the simulated phone
+// every field kind, hides, restores and requests, waits around the bridge's timers), each played on the simulated phone
 // (nkb-host --scenario) and in a browser engine, their transcripts compared. A disagreement
 // prints the seed and the shortest session found that still shows it.
 //
@@ -56,7 +56,10 @@ function random(seed) {
 // - a selection pushed with its start after its end: the browser's setSelectionRange collapses
 //   it, the simulated phone's input takes the range between them;
 // - a selection by offsets inside a character of two UTF-16 units: the arrows move by whole
-//   characters (sessions with such characters select nothing).
+//   characters (sessions with such characters select nothing), and a selection pushed inside one
+//   is one the browser's element does not keep;
+// - the user's dismissal (a tap outside the game): the first tap after a show that came outside
+//   a user's gesture gives the focus again, as phone browsers need, instead of taking it.
 const letters = ['a', 'b', 'Z', '7', ' ', '.', '@', '-', '\u00e9', '\u304b', '\ud83d\ude00'];
 const composable = ['k', 'ka', '\u304b', 'n', 'ni'];
 // Waits around the bridge's timers: its 0.1 s update, the keyboard's 0.25 s, a held show.
@@ -71,9 +74,11 @@ function textOf(rng, longest, pairs) {
   return result;
 }
 
-// A selection in the text, its start not after its end.
+// A selection in the text, its start not after its end, neither inside a character.
 function range(rng, text) {
-  const [from, to] = [rng.below(text.length + 1), rng.below(text.length + 1)];
+  const bounds = [0];
+  for (const character of text) bounds.push(bounds[bounds.length - 1] + character.length);
+  const [from, to] = [rng.pick(bounds), rng.pick(bounds)];
   return [Math.min(from, to), Math.max(from, to)];
 }
 
@@ -104,9 +109,10 @@ function session(seed, steps, composes) {
   commands.push(show(), {name: 'wait', args: [0.5]});
   let composing = false;
   for (let step = 0; step < steps; ++step) {
-    const choice = rng.below(composes ? 14 : 12);
+    const choice = rng.below(composes ? 17 : 15);
     const name = ['type', 'type', 'type', 'paste', 'select', 'delete', 'return', 'wait', 'wait',
-                  'update', 'show', 'hide', 'compose', 'commit'][choice];
+                  'update', 'show', 'hide', 'restore', 'request-update', 'wait', 'compose',
+                  'commit'][choice];
     if (name === 'select' && pairs) continue;
     switch (name) {
       case 'type': commands.push({name, args: [text(rng, 3) || 'a']}); break;

@@ -29,12 +29,6 @@ const chromeInput = `window.nkbInput ??= (() => {
   const input = {
     key(key, code, keyCode, held) {
       begin();
-      // The return and delete keys while letters are composed: the keyboard commits them first,
-      // as a phone's does. (Firefox keeps its composition when the page writes the element.)
-      if (tip.hasComposition && (key === 'Enter' || key === 'Backspace')) {
-        input.letters = null;
-        tip.commitComposition();
-      }
       const down = modifiers.filter(([bit]) => held & bit).map(([, ...names]) => event(names));
       for (const modifier of down) tip.keydown(modifier);
       const pressed = event([key, code, keyCode]);

@@ -50,6 +50,16 @@ export class User {
     return this.session.tap(point);
   }
 
+  // The return and delete keys while the input method composes: a phone's keyboard commits the
+  // letters first, then sends the key. (A browser keeps its composition when the page writes the
+  // element, so a key sent into it would stay the input method's.)
+  async commitFirst() {
+    if (this.composition !== '' && await this.session.evaluate('harness.composing()')) {
+      await this.session.commit(this.composition);
+    }
+    this.composition = '';
+  }
+
   // The user selects from start to end with the arrow keys, shift held for the selection.
   async select(start, end) {
     const field = await this.focused();
@@ -122,12 +132,15 @@ export class User {
         await this.session.paste(args[0]);
         return;
       case 'return':
+        await this.commitFirst();
         await this.key('Enter', 'Enter', 13, {text: '\r'});
         return;
       case 'delete':
+        await this.commitFirst();
         await this.key('Backspace', 'Backspace', 8);
         return;
       case 'word-delete':
+        await this.commitFirst();
         await this.key('Backspace', 'Backspace', 8, {modifiers: 2});
         return;
       case 'select':

@@ -249,6 +249,12 @@ for (const [type, kind] of [['keyup', 'keyup'], ['compositionupdate', 'compositi
 }
 window.harness.inputCounts = () => ({...inputCounts});
 
+// Whether the browser's input method composes in a hidden input now.
+let composing = false;
+window.addEventListener('compositionstart', () => { composing = true; }, true);
+window.addEventListener('compositionend', () => { composing = false; }, true);
+window.harness.composing = () => composing;
+
 // The on-screen keyboard is played by the test driver (where it plays it: Chromium's geometry
 // override): it hears of every focus and blur of the hidden inputs, with the page's time.
 for (const kind of ['focusin', 'focusout']) {
