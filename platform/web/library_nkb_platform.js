@@ -24,6 +24,8 @@ mergeInto(LibraryManager.library, {
     committing: null,
     // A typed text the browser is inserting on its own: {element, start, end, data, before}.
     typing: null,
+    // The element the browser's input method composes in (null: none).
+    browserComposing: null,
     // The focus waiting for the next tap, when a show came outside a user gesture.
     pendingGesture: null,
 
@@ -118,6 +120,10 @@ mergeInto(LibraryManager.library, {
         }
       });
       element.addEventListener('beforeinput', (event) => {
+        if (NKBDom.moving) {
+          // The end of a composition the platform itself ended.
+          return;
+        }
         if (event.inputType === 'deleteCompositionText' && NKBDom.composing) {
           NKBDom.deletedComposition = true;
         }
@@ -185,6 +191,9 @@ mergeInto(LibraryManager.library, {
         }
       });
       element.addEventListener('input', (event) => {
+        if (NKBDom.moving) {
+          return;
+        }
         if (NKBDom.composing) {
           // The browser shows the composition in the element; the model marks the same letters.
           if (event.inputType === 'insertCompositionText' && typeof event.data === 'string' &&
@@ -206,6 +215,7 @@ mergeInto(LibraryManager.library, {
         }
       });
       element.addEventListener('compositionstart', () => {
+        NKBDom.browserComposing = element;
         // The composition replaces the selection the element has now.
         NKBDom.takeSelection(input, element);
         NKBDom.composing = true;
@@ -215,6 +225,12 @@ mergeInto(LibraryManager.library, {
         NKBDom.committing = null;
       });
       element.addEventListener('compositionend', (event) => {
+        if (NKBDom.browserComposing === element && NKBDom.committing !== element) {
+          NKBDom.browserComposing = null;
+        }
+        if (NKBDom.moving) {
+          return;
+        }
         if (!NKBDom.composing || NKBDom.committing === element) {
           // The model ended it first (a program's text, the return key), or it is WebKit's
           // second end, or an end without a start: what the browser did is taken as it is.
@@ -411,14 +427,25 @@ mergeInto(LibraryManager.library, {
     element.nkbText = text;
     element.nkbStart = start;
     element.nkbEnd = end;
-    if (NKBDom.composing && NKBDom.focused === input) {
-      if (marked) {
-        // Writing now would end the input method's composition; its end writes the result.
-        return;
-      }
-      // The model committed the marked letters itself (a program's text): the browser's
-      // composition ends with this write.
+    if (NKBDom.composing && NKBDom.focused === input && marked) {
+      // Writing now would end the input method's composition; its end writes the result.
+      return;
+    }
+    if (NKBDom.focused === input) {
       NKBDom.endComposition();
+    }
+    if (NKBDom.browserComposing === element && document.activeElement === element) {
+      // The model committed or dropped the marked letters itself (a program's text, the return
+      // key): the browser's input method would go on composing them, and commit them again
+      // later. A blur ends its composition (the events of its end are the platform's own) and
+      // the focus comes straight back.
+      NKBDom.move(() => {
+        element.blur();
+        element.focus({preventScroll: true});
+      });
+    }
+    if (NKBDom.browserComposing === element) {
+      NKBDom.browserComposing = null;
     }
     if (element.value !== text) {
       element.value = text;

@@ -62,8 +62,11 @@ function random(seed) {
 //   a user's gesture gives the focus again, as phone browsers need, instead of taking it.
 const letters = ['a', 'b', 'Z', '7', ' ', '.', '@', '-', '\u00e9', '\u304b', '\ud83d\ude00'];
 const composable = ['k', 'ka', '\u304b', 'n', 'ni'];
-// Waits around the bridge's timers: its 0.1 s update, the keyboard's 0.25 s, a held show.
-const waits = [0, 0.05, 0.1, 0.15, 0.25, 0.3, 0.5, 1];
+// Waits around the bridge's timers: its 0.1 s update, the keyboard's 0.25 s, a held show. None
+// ends exactly on the keyboard's 0.25 s after a hide: which side of that deadline a command at
+// the very instant falls on depends on the clock's rounding, and the two clocks round apart (the
+// phone counts seconds from 0, the page milliseconds from its start).
+const waits = [0, 0.07, 0.1, 0.13, 0.24, 0.26, 0.3, 0.5, 1];
 
 function textOf(rng, longest, pairs) {
   let result = '';

@@ -163,7 +163,11 @@ export class User {
         await this.session.unicodeEntry(args[0]);
         return;
       case 'commit':
-        await this.session.commit(this.composition);
+        // Only letters still composed: a page's write ends the composition, and a phone's
+        // keyboard then has nothing left to commit.
+        if (await this.session.evaluate('harness.composing()')) {
+          await this.session.commit(this.composition);
+        }
         this.composition = '';
         return;
       default:
