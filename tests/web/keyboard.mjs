@@ -74,7 +74,8 @@ export class KeyboardPlayer {
         await this.page.send('Emulation.setVirtualKeyboardGeometryOverride', {keyboardRect: rect});
       }
       if (this.now >= target) return;
-      let next = Math.min(target, this.now + stepMs);
+      // Steps end on the grid of stepMs from the session's start, where the bridge's timers fall.
+      let next = Math.min(target, (Math.floor(this.now / stepMs) + 1) * stepMs);
       if (this.action && this.action.time > this.now) next = Math.min(next, this.action.time);
       const expired = this.page.waitFor('Emulation.virtualTimeBudgetExpired', () => true,
                                         `the virtual clock to reach ${next} ms`);
