@@ -188,8 +188,18 @@ function difference(native, browser) {
   return null;
 }
 
+// A browser that stops answering (Firefox, after many sessions, has once left a new tab
+// unanswered) is launched anew and the session played once more.
 async function disagreement(engine, origin, commands) {
-  return difference(nativeTranscript(commands), await browserTranscript(engine, origin, commands));
+  const native = nativeTranscript(commands);
+  try {
+    return difference(native, await browserTranscript(engine.current, origin, commands));
+  } catch (error) {
+    console.log(`the browser failed (${error.message.split('\n')[0]}): launched anew`);
+    await engine.current.close().catch(() => {});
+    engine.current = await launchEngine(options.engine);
+    return difference(native, await browserTranscript(engine.current, origin, commands));
+  }
 }
 
 // The shortest session found that still disagrees: commands dropped one at a time (the first
@@ -212,8 +222,8 @@ async function shrink(engine, origin, commands) {
 
 const server = await serve(options.site);
 const origin = `http://127.0.0.1:${server.address().port}`;
-const engine = await launchEngine(options.engine);
-const composes = !engine.unplayable().has('compose');
+const engine = {current: await launchEngine(options.engine)};
+const composes = !engine.current.unplayable().has('compose');
 let passed = 0;
 let failed = 0;
 try {
@@ -240,7 +250,7 @@ try {
                 `  shortest session:\n${formatScenario(shortest).replace(/^/gm, '    ')}`);
   }
 } finally {
-  await engine.close();
+  await engine.current.close();
   server.close();
   rmSync(scratch, {recursive: true, force: true});
 }
