@@ -34,29 +34,36 @@ export class BiDiBrowser {
                                      '--remote-allow-system-access', '--profile', profile,
                                      'about:blank'],
                         {stdio: ['ignore', 'ignore', 'pipe']});
-    let stderr = '';
-    const url = await new Promise((resolve, reject) => {
-      const timer = setTimeout(() => reject(new Error(
-        `Firefox did not open its WebDriver BiDi server within ${timeoutMs} ms:\n${stderr}`)),
-        timeoutMs);
-      child.stderr.on('data', (chunk) => {
-        stderr = (stderr + chunk.toString()).slice(-4000);
-        const match = /WebDriver BiDi listening on (ws:\/\/\S+)/.exec(stderr);
-        if (match) {
-          clearTimeout(timer);
-          resolve(match[1]);
-        }
+    try {
+      let stderr = '';
+      const url = await new Promise((resolve, reject) => {
+        const timer = setTimeout(() => reject(new Error(
+          `Firefox did not open its WebDriver BiDi server within ${timeoutMs} ms:\n${stderr}`)),
+          timeoutMs);
+        child.stderr.on('data', (chunk) => {
+          stderr = (stderr + chunk.toString()).slice(-4000);
+          const match = /WebDriver BiDi listening on (ws:\/\/\S+)/.exec(stderr);
+          if (match) {
+            clearTimeout(timer);
+            resolve(match[1]);
+          }
+        });
+        child.on('exit', () => reject(new Error(`Firefox exited on start:\n${stderr}`)));
       });
-      child.on('exit', () => reject(new Error(`Firefox exited on start:\n${stderr}`)));
-    });
-    const socket = new WebSocket(`${url}/session`);
-    await new Promise((resolve, reject) => {
-      socket.onopen = resolve;
-      socket.onerror = () => reject(new Error(`cannot reach Firefox at ${url}`));
-    });
-    const browser = new BiDiBrowser(child, profile, socket, timeoutMs);
-    await browser.send('session.new', {capabilities: {}});
-    return browser;
+      const socket = new WebSocket(`${url}/session`);
+      await new Promise((resolve, reject) => {
+        socket.onopen = resolve;
+        socket.onerror = () => reject(new Error(`cannot reach Firefox at ${url}`));
+      });
+      const browser = new BiDiBrowser(child, profile, socket, timeoutMs);
+      await browser.send('session.new', {capabilities: {}});
+      return browser;
+    } catch (error) {
+      // A browser that never answered is not left behind.
+      child.kill('SIGKILL');
+      rmSync(profile, {recursive: true, force: true});
+      throw error;
+    }
   }
 
   constructor(child, profile, socket, timeoutMs) {

@@ -4,8 +4,9 @@ import {Chromium} from './chromium.mjs';
 import {Firefox} from './firefox.mjs';
 import {WebKit} from './webkit.mjs';
 
-// Every wait on a browser is bounded by this; the page's clock does not count against it.
-export const protocolTimeoutMs = 20000;
+// Every wait on a browser is bounded by this; the page's clock does not count against it. (A
+// machine whose two cores other builds keep busy has held Firefox's answers up for over 20 s.)
+export const protocolTimeoutMs = 60000;
 
 const engines = {
   chromium: () => new Chromium('/usr/bin/chromium'),
