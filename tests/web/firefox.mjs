@@ -62,6 +62,12 @@ const chromeInput = `window.nkbInput ??= (() => {
       tip.commitComposition();
       return 1;
     },
+    // Between sessions: no composition goes on into the next page.
+    reset() {
+      begin();
+      input.letters = null;
+      if (tip.hasComposition) tip.cancelComposition();
+    },
   };
   return input;
 })(), true`;
@@ -128,9 +134,11 @@ class FirefoxSession extends PageClockSession {
                              {context: this.context, actions: tapActions(point)});
   }
 
+  // The tab stays for the next session, which loads the page anew in it. (Closing a tab after
+  // many sessions has left Firefox unanswering.)
   async close() {
     await this.browser.send('input.releaseActions', {context: this.context}).catch(() => {});
-    await this.browser.send('browsingContext.close', {context: this.context});
+    await this.browser.evaluate(this.chrome, 'nkbInput.reset()');
   }
 }
 
@@ -153,11 +161,15 @@ export class Firefox {
   }
 
   async openSession(origin) {
-    // A fresh tab, activated: it has the focus, which the first headless one does not.
-    const {context} = await this.browser.send('browsingContext.create', {type: 'tab'});
-    await this.browser.send('browsingContext.activate', {context});
-    await this.browser.send('browsingContext.setViewport',
-                            {context, viewport: {width: 390, height: 844}, devicePixelRatio: 3});
+    // A tab of its own, activated: it has the focus, which the first headless one does not.
+    if (!this.context) {
+      const {context} = await this.browser.send('browsingContext.create', {type: 'tab'});
+      await this.browser.send('browsingContext.activate', {context});
+      await this.browser.send('browsingContext.setViewport',
+                              {context, viewport: {width: 390, height: 844}, devicePixelRatio: 3});
+      this.context = context;
+    }
+    const context = this.context;
     await this.browser.send('browsingContext.navigate', {
       context, url: `${origin}/test/index.html${pageQuery}`, wait: 'complete',
     });
