@@ -50,6 +50,7 @@
 #include "demo/scenario/Transcript.h"
 #include "demo/scenario/Utf8Codec.h"
 #include "platform/ApplicationScope.h"
+#include "tests/bridge/NKBNativeKeyboardTestPeer.h"
 
 namespace {
 
@@ -618,8 +619,9 @@ class Session {
     std::shared_ptr<platform::TextInput> watchedField() {
         const auto controller = NKBNativeKeyboard::getInstance();
         auto focused = scope_.application().firstResponder();
-        if (!controller || !focused || controller->currentEvent() ||
-            focused.get() != &controller->currentTextInput()) {
+        if (!controller || !focused ||
+            NKBNativeKeyboardTestPeer::requestBeingApplied(*controller) ||
+            focused.get() != &NKBNativeKeyboardTestPeer::currentView(*controller)) {
             return nullptr;
         }
         return focused;

@@ -43,34 +43,34 @@ int32_t toInt32(int64_t value) {
 }
 
 // The platform's keyboard type as the web's inputmode.
-const char* inputMode(int64_t keyboardType) {
+const char* inputMode(KeyboardType keyboardType) {
     switch (keyboardType) {
-        case 3:
+        case KeyboardTypeUrl:
             return "url";
-        case 4:
-        case 11:
+        case KeyboardTypeNumberPad:
+        case KeyboardTypeAsciiCapableNumberPad:
             return "numeric";
-        case 5:
-        case 6:
+        case KeyboardTypePhonePad:
+        case KeyboardTypeNamePhonePad:
             return "tel";
-        case 7:
+        case KeyboardTypeEmailAddress:
             return "email";
-        case 8:
+        case KeyboardTypeDecimalPad:
             return "decimal";
-        case 10:
+        case KeyboardTypeWebSearch:
             return "search";
         default:
             return "text";
     }
 }
 
-const char* autocapitalize(int64_t type) {
+const char* autocapitalize(AutocapitalizationType type) {
     switch (type) {
-        case 0:
+        case AutocapitalizationTypeNone:
             return "off";
-        case 1:
+        case AutocapitalizationTypeWords:
             return "words";
-        case 3:
+        case AutocapitalizationTypeAllCharacters:
             return "characters";
         default:
             return "sentences";
@@ -78,22 +78,22 @@ const char* autocapitalize(int64_t type) {
 }
 
 // The platform's return key as the web's enterkeyhint.
-const char* enterKeyHint(int64_t returnKeyType) {
+const char* enterKeyHint(ReturnKeyType returnKeyType) {
     switch (returnKeyType) {
-        case 1:
-        case 3:
-        case 5:
+        case ReturnKeyTypeGo:
+        case ReturnKeyTypeJoin:
+        case ReturnKeyTypeRoute:
             return "go";
-        case 2:
-        case 6:
-        case 8:
+        case ReturnKeyTypeGoogle:
+        case ReturnKeyTypeSearch:
+        case ReturnKeyTypeYahoo:
             return "search";
-        case 4:
-        case 11:
+        case ReturnKeyTypeNext:
+        case ReturnKeyTypeContinue:
             return "next";
-        case 7:
+        case ReturnKeyTypeSend:
             return "send";
-        case 9:
+        case ReturnKeyTypeDone:
             return "done";
         default:
             return "enter";
@@ -173,8 +173,9 @@ void traitsReloaded(TextInput& input) {
     liveInputs().insert(&input);
     nkb_dom_traits(&input, multiline(input), inputMode(input.keyboardType()),
                    autocapitalize(input.autocapitalizationType()),
-                   input.autocorrectionType() != 1 ? 1 : 0, enterKeyHint(input.returnKeyType()),
-                   input.isSecureTextEntry() ? 1 : 0, autocomplete(input.textContentType()));
+                   input.autocorrectionType() != AutocorrectionTypeNo ? 1 : 0,
+                   enterKeyHint(input.returnKeyType()), input.isSecureTextEntry() ? 1 : 0,
+                   autocomplete(input.textContentType()));
 }
 
 void destroyed(TextInput& input) {
