@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,33 @@ namespace platform::unicode {
 // conversions between UTF-8 and UTF-16. The simulated phone answers from ICU; the web platform
 // from the browser and from tables generated at build time from the host's ICU, so that both give
 // the same answers. Thread-safe.
+
+// UTF-16 surrogates: a high surrogate followed by a low one encodes one code point above U+FFFF;
+// any other surrogate is a lone one.
+constexpr bool isHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+constexpr bool isLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// The code point that starts at an index inside a UTF-16 text, and how many units it takes: a
+// surrogate pair gives the code point it encodes (two units); any other unit, a lone surrogate
+// included, gives itself (one unit).
+struct CodePointAt {
+    char32_t codePoint = 0;
+    size_t units = 1;
+};
+
+constexpr CodePointAt codePointAt(std::u16string_view text, size_t index) {
+    const char16_t unit = text[index];
+    if (isHighSurrogate(unit) && index + 1 < text.size() && isLowSurrogate(text[index + 1])) {
+        return {0x10000 + ((char32_t{unit} - 0xD800) << 10) + (char32_t{text[index + 1]} - 0xDC00),
+                2};
+    }
+    return {unit, 1};
+}
 
 // An inclusive range of code points.
 struct CodePointRange {
