@@ -8,8 +8,8 @@
 
 #include <nkb/nkb_simulator.h>
 
-#include "demo/scenario/SimulatedUser.h"
 #include "platform/ApplicationScope.h"
+#include "platform/sim/SimulatedUser.h"
 #include "util/Extensions.h"
 
 namespace {
@@ -48,7 +48,7 @@ class SimulatedPhone {
 
   private:
     platform::ApplicationScope scope_;
-    scenario::SimulatedUser user_;
+    platform::sim::SimulatedUser user_;
     bool busy_ = false;
 };
 
@@ -68,7 +68,7 @@ void act(Action&& action) noexcept {
 // The action with the decoded text; nothing for text that is not valid UTF-8.
 template <typename Action>
 void actWithText(const char* text, Action&& action) noexcept {
-    act([&](scenario::SimulatedUser& user) {
+    act([&](platform::sim::SimulatedUser& user) {
         if (const std::optional<std::u16string> decoded = Extensions::fromUnityString(text)) {
             action(user, *decoded);
         }
@@ -103,52 +103,52 @@ double NKBSimulatorTime(void) {
 }
 
 void NKBSimulatorWait(double seconds) {
-    act([seconds](scenario::SimulatedUser& user) {
+    act([seconds](platform::sim::SimulatedUser& user) {
         // Written so that NaN waits for nothing.
         user.wait(seconds > 0 ? std::min(seconds, longestWaitSeconds) : 0);
     });
 }
 
 void NKBSimulatorType(const char* text) {
-    actWithText(text, [](scenario::SimulatedUser& user, const std::u16string& decoded) {
+    actWithText(text, [](platform::sim::SimulatedUser& user, const std::u16string& decoded) {
         user.type(decoded);
     });
 }
 
 void NKBSimulatorPaste(const char* text) {
-    actWithText(text, [](scenario::SimulatedUser& user, const std::u16string& decoded) {
+    actWithText(text, [](platform::sim::SimulatedUser& user, const std::u16string& decoded) {
         user.paste(decoded);
     });
 }
 
 void NKBSimulatorReturn(void) {
-    act([](scenario::SimulatedUser& user) { user.pressReturn(); });
+    act([](platform::sim::SimulatedUser& user) { user.pressReturn(); });
 }
 
 void NKBSimulatorDelete(void) {
-    act([](scenario::SimulatedUser& user) { user.pressDelete(); });
+    act([](platform::sim::SimulatedUser& user) { user.pressDelete(); });
 }
 
 void NKBSimulatorSelect(int32_t start, int32_t end) {
-    act([start, end](scenario::SimulatedUser& user) { user.select(start, end); });
+    act([start, end](platform::sim::SimulatedUser& user) { user.select(start, end); });
 }
 
 void NKBSimulatorDismiss(void) {
-    act([](scenario::SimulatedUser& user) { user.dismiss(); });
+    act([](platform::sim::SimulatedUser& user) { user.dismiss(); });
 }
 
 void NKBSimulatorCompose(const char* text) {
-    actWithText(text, [](scenario::SimulatedUser& user, const std::u16string& decoded) {
+    actWithText(text, [](platform::sim::SimulatedUser& user, const std::u16string& decoded) {
         user.compose(decoded);
     });
 }
 
 void NKBSimulatorCommit(void) {
-    act([](scenario::SimulatedUser& user) { user.commit(); });
+    act([](platform::sim::SimulatedUser& user) { user.commit(); });
 }
 
 void NKBSimulatorHardwareKeyboard(int32_t attached) {
-    act([attached](scenario::SimulatedUser& user) {
+    act([attached](platform::sim::SimulatedUser& user) {
         user.setHardwareKeyboardAttached(attached != 0);
     });
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/Unicode.h"
+
 namespace scenario {
 
 namespace {
@@ -48,16 +50,10 @@ std::optional<std::u16string> decodeWith(std::string_view bytes, bool lenient) {
 std::string Utf8Codec::encode(std::u16string_view text) {
     std::string bytes;
     bytes.reserve(text.size() * 3);
-    for (size_t index = 0; index < text.size(); ++index) {
-        const char16_t unit = text[index];
-        if (Utf8Codec::isHighSurrogate(unit) && index + 1 < text.size() &&
-            Utf8Codec::isLowSurrogate(text[index + 1])) {
-            const char16_t low = text[++index];
-            appendUtf8(bytes, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
-                                  (static_cast<char32_t>(low) - 0xDC00));
-        } else {
-            appendUtf8(bytes, unit);
-        }
+    for (size_t index = 0; index < text.size();) {
+        const auto [codePoint, units] = platform::unicode::codePointAt(text, index);
+        appendUtf8(bytes, codePoint);
+        index += units;
     }
     return bytes;
 }
