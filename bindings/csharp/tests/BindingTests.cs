@@ -96,7 +96,7 @@ static class Recorder
     static void OnNext() { Write("Next"); }
     static void OnCancelled() { Write("Cancelled"); }
     static void OnSpecialKey(SpecialKey key) { Write("SpecialKeyPressed " + key); }
-    static void OnHeightChanged(ulong pixels) { Write("HeightChanged " + pixels); }
+    static void OnHeightChanged(int pixels) { Write("HeightChanged " + pixels); }
     static void OnHardwareKeyboardChanged(bool attached) { Write("HardwareKeyboardChanged " + (attached ? "true" : "false")); }
     static void OnCompositionChanged(int start, int end) { Write("CompositionChanged " + start + " " + end); }
     static void OnCallbackFailed(Exception failure) { Write("CallbackFailed " + failure.Message); }
@@ -163,6 +163,7 @@ static class Program
             }
             NativeKeyboard.Initialize();
             body();
+            NativeKeyboard.Shutdown();
             Collect();
             long leaked = SimulatedPhone.NKBSimulatorTextBuffersOutstanding() - before;
             if (leaked != 0)
@@ -177,6 +178,7 @@ static class Program
         }
         finally
         {
+            NativeKeyboard.Shutdown();
             Recorder.Detach();
             SimulatedPhone.NKBSimulatorStop();
         }
@@ -541,7 +543,7 @@ static class Program
     static void CallbacksFitForAheadOfTimeCompilers()
     {
         var kept = new List<FieldInfo>();
-        foreach (FieldInfo field in typeof(NativeKeyboard).GetFields(BindingFlags.Static | BindingFlags.NonPublic))
+        foreach (FieldInfo field in typeof(NativeCallbacks).GetFields(BindingFlags.Static | BindingFlags.NonPublic))
         {
             // Not the compiler's own caches of method-group conversions: other compilers have none.
             if (field.FieldType.DeclaringType == typeof(NativeKeyboardImports) &&
