@@ -112,10 +112,15 @@ namespace Nkb
         }
 
         // The NUL-terminated UTF-8 text at the pointer, decoded straight into its string (nothing
-        // else is allocated); "" for a null pointer. It does not free it.
+        // else is allocated); string.Empty for an empty text and a null pointer. It does not free
+        // it.
         public static string ReadUtf8(IntPtr text)
         {
-            return text == IntPtr.Zero ? string.Empty : Marshal.PtrToStringUTF8(text);
+            if (text == IntPtr.Zero || Marshal.ReadByte(text) == 0)
+            {
+                return string.Empty;
+            }
+            return Marshal.PtrToStringUTF8(text);
         }
     }
 }
