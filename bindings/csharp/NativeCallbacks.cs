@@ -74,21 +74,13 @@ namespace Nkb
         [MonoPInvokeCallback(typeof(NativeKeyboardImports.KeyboardCallback))]
         static void OnKeyboardShow()
         {
-            if (NativeKeyboard.IsInitialized)
-            {
-                NativeKeyboard.KeyboardShown();
-                NativeKeyboard.shown.Raise(false, call);
-            }
+            RaiseIfInitialized(NativeKeyboard.shown, true);
         }
 
         [MonoPInvokeCallback(typeof(NativeKeyboardImports.KeyboardCallback))]
         static void OnKeyboardHide()
         {
-            if (NativeKeyboard.IsInitialized)
-            {
-                NativeKeyboard.KeyboardGone();
-                NativeKeyboard.hidden.Raise(false, call);
-            }
+            RaiseIfInitialized(NativeKeyboard.hidden, false);
         }
 
         [MonoPInvokeCallback(typeof(NativeKeyboardImports.KeyboardCallback))]
@@ -106,11 +98,7 @@ namespace Nkb
         [MonoPInvokeCallback(typeof(NativeKeyboardImports.KeyboardCallback))]
         static void OnKeyboardCancel()
         {
-            if (NativeKeyboard.IsInitialized)
-            {
-                NativeKeyboard.KeyboardGone();
-                NativeKeyboard.cancelled.Raise(false, call);
-            }
+            RaiseIfInitialized(NativeKeyboard.cancelled, false);
         }
 
         [MonoPInvokeCallback(typeof(NativeKeyboardImports.SpecialKeyCallback))]
@@ -149,6 +137,16 @@ namespace Nkb
         {
             if (NativeKeyboard.IsInitialized)
             {
+                handlers.Raise(false, call);
+            }
+        }
+
+        // Shown, Hidden and Cancelled, which also tell whether the keyboard is up.
+        static void RaiseIfInitialized(Subscribers<Action> handlers, bool keyboardUp)
+        {
+            if (NativeKeyboard.IsInitialized)
+            {
+                NativeKeyboard.KeyboardVisibilityIs(keyboardUp);
                 handlers.Raise(false, call);
             }
         }

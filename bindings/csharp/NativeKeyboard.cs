@@ -289,14 +289,9 @@ namespace Nkb
         }
 
         // What the callbacks tell of the keyboard, kept while initialized.
-        internal static void KeyboardShown()
+        internal static void KeyboardVisibilityIs(bool up)
         {
-            visible = true;
-        }
-
-        internal static void KeyboardGone()
-        {
-            visible = false;
+            visible = up;
         }
 
         internal static void KeyboardHeightIs(int pixels)
