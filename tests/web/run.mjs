@@ -125,21 +125,18 @@ async function accessibilityCase(browser, origin) {
     const loaded = page.waitFor('Page.loadEventFired', () => true, 'the demo page to load');
     await page.send('Page.navigate', {url: `${origin}/index.html`});
     await loaded;
-    // The demo declares its fields once the module is ready: a bounded wait for them.
-    await page.evaluate(`new Promise((resolve, reject) => {
-      const started = performance.now();
-      const look = () => {
-        if (document.querySelectorAll('[data-nkb-field]').length >= ${demoFields.length}) resolve();
-        else if (performance.now() - started > ${protocolTimeoutMs / 2}) reject(new Error('no declared fields'));
-        else setTimeout(look, 20);
-      };
-      look();
-    })`);
+    // The demo declares its fields once its module has loaded: the tree is read again until it
+    // lists them, within a bound.
     await page.send('Accessibility.enable');
-    const {nodes} = await page.send('Accessibility.getFullAXTree');
-    const fields = nodes
-      .filter((node) => !node.ignored && ['textbox', 'searchbox'].includes(node.role?.value))
-      .map((node) => `${node.role.value} ${JSON.stringify(node.name?.value ?? '')}`);
+    let fields = [];
+    for (const started = Date.now(); Date.now() - started < protocolTimeoutMs / 2;) {
+      const {nodes} = await page.send('Accessibility.getFullAXTree');
+      fields = nodes
+        .filter((node) => !node.ignored && ['textbox', 'searchbox'].includes(node.role?.value))
+        .map((node) => `${node.role.value} ${JSON.stringify(node.name?.value ?? '')}`);
+      if (fields.length >= demoFields.length) break;
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
     return compare(demoFields, fields);
   } finally {
     await page.close();
