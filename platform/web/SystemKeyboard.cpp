@@ -25,6 +25,7 @@ void SystemKeyboard::inputTookFocus() {
             if (nkb_dom_keyboard_up() != 0) {
                 // The input took over the declared field the player tapped, and the keyboard
                 // that tap raised is already up: it is this input's from now on.
+                ++generation_;
                 state_ = State::Shown;
                 post(keyboardDidChangeFrameNotification, shownFrame());
                 post(keyboardDidShowNotification, shownFrame());
@@ -46,12 +47,19 @@ void SystemKeyboard::inputTookFocus() {
 void SystemKeyboard::inputResigned() {
     if (nkb_dom_field_holds_keyboard() != 0) {
         // The player tapped a declared field, which keeps the browser's keyboard for the input
-        // that will take it over: for this input the keyboard is gone at once.
+        // that will take it over: for this input the keyboard is gone at once. Its going is told
+        // after the work under way, as a keyboard's going always is, so that the bridge's update
+        // that switches inputs does not see the keyboard gone for the one it is moving to.
         if (state_ != State::Hidden) {
             state_ = State::Hidden;
             post(keyboardWillHideNotification, hiddenFrame());
-            post(keyboardDidChangeFrameNotification, hiddenFrame());
-            post(keyboardDidHideNotification, hiddenFrame());
+            const uint64_t generation = ++generation_;
+            application_.mainQueue().post([this, generation] {
+                if (generation == generation_) {
+                    post(keyboardDidChangeFrameNotification, hiddenFrame());
+                    post(keyboardDidHideNotification, hiddenFrame());
+                }
+            });
         }
         return;
     }

@@ -13,7 +13,7 @@ mergeInto(LibraryManager.library, {
     hidden: {},
     // The declared fields' elements by the engine's ids, and the layer over the canvas that
     // holds them.
-    declared: new Map(),
+    declared: {},
     layer: null,
     // The declared field that a tap focused (or a password manager filled) and that waits for the
     // engine's show: the next input the platform focuses takes it over.
@@ -486,7 +486,7 @@ mergeInto(LibraryManager.library, {
     removeField: function (element) {
       const input = element.nkbInput;
       const active = document.activeElement === element;
-      NKBDom.declared.delete(element.nkbField.id);
+      delete NKBDom.declared[element.nkbField.id];
       if (NKBDom.tapped === element) {
         NKBDom.tapped = null;
       }
@@ -540,7 +540,7 @@ mergeInto(LibraryManager.library, {
       const scaleY = (canvas.clientHeight || rect.height) / canvas.height;
       layer.style.left = left + 'px';
       layer.style.top = top + 'px';
-      for (const element of NKBDom.declared.values()) {
+      for (const element of Object.values(NKBDom.declared)) {
         const {x, y, width, height} = element.nkbField;
         element.style.left = x * scaleX + 'px';
         element.style.top = y * scaleY + 'px';
@@ -669,24 +669,28 @@ mergeInto(LibraryManager.library, {
   nkb_dom_declare_begin__deps: ['$NKBDom'],
   nkb_dom_declare_begin: function () {
     NKBDom.layer = NKBDom.layer || NKBDom.makeLayer();
-    NKBDom.declaring = new Set();
+    NKBDom.declaring = {};
   },
 
   nkb_dom_declare_field__deps: ['$NKBDom'],
   nkb_dom_declare_field: function (id, x, y, width, height, label, labelLength, multiline,
                                    inputMode, autocapitalize, autocorrect, enterKeyHint, secure,
                                    autocomplete) {
-    let element = NKBDom.declared.get(id);
+    let element = NKBDom.declared[id];
     if (element && element.nkbMultiline !== !!multiline) {
       NKBDom.removeField(element);
       element = null;
     }
     if (!element) {
       element = NKBDom.makeField(id, multiline);
-      NKBDom.declared.set(id, element);
+      NKBDom.declared[id] = element;
     }
     // The layer keeps the engine's order, which is the order a screen reader reads them in.
-    NKBDom.layer.appendChild(element);
+    // Moving an element takes its focus away: the one being edited stays where it is.
+    const place = NKBDom.layer.children[Object.keys(NKBDom.declaring).length] ?? null;
+    if (place !== element && document.activeElement !== element) {
+      NKBDom.layer.insertBefore(element, place);
+    }
     element.nkbField = {id, x, y, width, height};
     element.setAttribute('aria-label', NKBDom.text(label, labelLength));
     if (!element.nkbInput) {
@@ -695,16 +699,15 @@ mergeInto(LibraryManager.library, {
                          autocorrect, UTF8ToString(enterKeyHint), secure,
                          UTF8ToString(autocomplete));
     }
-    NKBDom.declaring.add(id);
+    NKBDom.declaring[id] = true;
   },
 
   nkb_dom_declare_end__deps: ['$NKBDom'],
   nkb_dom_declare_end: function () {
-    for (const [id, element] of [...NKBDom.declared]) {
-      if (!NKBDom.declaring.has(id)) {
-        NKBDom.removeField(element);
-      }
-    }
+    // Plain objects: the library's objects are written out as literals, where a Map would not
+    // survive.
+    Object.keys(NKBDom.declared).filter((id) => !NKBDom.declaring[id])
+      .map((id) => NKBDom.declared[id]).forEach(NKBDom.removeField);
     NKBDom.declaring = null;
     NKBDom.layout();
   },
