@@ -180,10 +180,10 @@ platform::FieldTraits NKBHiddenInputs::traitsFor(
     platform::FieldTraits traits;
     traits.keyboardType =
         platformKeyboardType(configuration.keyboardType()).value_or(traits.keyboardType);
-    traits.autocorrection =
-        configuration.autocorrection() && !configuration.secure() && !configuration.richTextEditing()
-            ? platform::AutocorrectionTypeYes
-            : platform::AutocorrectionTypeNo;
+    traits.autocorrection = configuration.autocorrection() && !configuration.secure() &&
+                                    !configuration.richTextEditing()
+                                ? platform::AutocorrectionTypeYes
+                                : platform::AutocorrectionTypeNo;
     traits.secure = configuration.secure();
     traits.autocapitalization =
         platformAutocapitalizationType(configuration.autocapitalizationType())

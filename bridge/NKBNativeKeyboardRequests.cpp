@@ -56,8 +56,7 @@ void NKBNativeKeyboard::requestTextEditUpdate() {
 
 void NKBNativeKeyboard::declareFields(std::u16string_view declarationsJSON) {
     NKBUtil::runOnMainThread(
-        [self = shared_from_this(),
-         fields = NKBFieldDeclarations::fromJSONText(declarationsJSON)] {
+        [self = shared_from_this(), fields = NKBFieldDeclarations::fromJSONText(declarationsJSON)] {
             if (getInstance() != self) {
                 return;
             }

@@ -39,12 +39,11 @@ void declare(std::vector<DeclaredField> fields, TapHandler tapped) {
         const web::WebTraits attributes(traits.keyboardType, traits.autocapitalization,
                                         traits.autocorrection, traits.returnKey, traits.secure,
                                         traits.contentType);
-        nkb_dom_declare_field(field.id, field.frame.x, field.frame.y, field.frame.width,
-                              field.frame.height, field.label.data(),
-                              static_cast<int32_t>(field.label.size()), traits.multiline ? 1 : 0,
-                              attributes.inputMode, attributes.autocapitalize,
-                              attributes.autocorrect, attributes.enterKeyHint, attributes.secure,
-                              attributes.autocomplete);
+        nkb_dom_declare_field(
+            field.id, field.frame.x, field.frame.y, field.frame.width, field.frame.height,
+            field.label.data(), static_cast<int32_t>(field.label.size()), traits.multiline ? 1 : 0,
+            attributes.inputMode, attributes.autocapitalize, attributes.autocorrect,
+            attributes.enterKeyHint, attributes.secure, attributes.autocomplete);
     }
     nkb_dom_declare_end();
 }

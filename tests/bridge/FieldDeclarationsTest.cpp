@@ -54,8 +54,8 @@ TEST(FieldDeclarations, ReadsEachFieldOfTheArray) {
 // A declaration is the engine's whole list: anything that is not a list declares no field, so
 // that it clears the last one rather than half-keeping it.
 TEST(FieldDeclarations, AnythingButAnArrayDeclaresNone) {
-    for (const char* text : {"", "null", "not json", "{\"id\": 1}", "[", "[{\"id\": 1}] x", "7",
-                             "\"[]\"", "[]"}) {
+    for (const char* text :
+         {"", "null", "not json", "{\"id\": 1}", "[", "[{\"id\": 1}] x", "7", "\"[]\"", "[]"}) {
         SCOPED_TRACE(text);
         EXPECT_TRUE(declare(text).empty());
     }
@@ -114,8 +114,8 @@ TEST(FieldDeclarations, TraitsAreThoseTheShowGivesTheInput) {
 
         const auto controller = NKBNativeKeyboard::getInstance();
         const platform::TextInput& input = NKBNativeKeyboardTestPeer::currentView(*controller);
-        const auto fields = declare(std::string(R"([{"id": 1, "configuration": )") +
-                                    configuration + "}]");
+        const auto fields =
+            declare(std::string(R"([{"id": 1, "configuration": )") + configuration + "}]");
         ASSERT_EQ(fields.size(), 1u);
         const platform::FieldTraits& traits = fields[0].traits;
         EXPECT_EQ(traits.keyboardType, input.keyboardType());
