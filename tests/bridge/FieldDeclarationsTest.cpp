@@ -36,7 +36,7 @@ std::vector<int32_t> idsOf(const std::vector<platform::DeclaredField>& fields) {
 TEST(FieldDeclarations, ReadsEachFieldOfTheArray) {
     const auto fields = declare(R"([
         {"id": 7, "x": 20.5, "y": 40, "width": 350, "height": 44, "label": "User name",
-         "configuration": {"autofillType": 1, "returnKeyType": 4}},
+         "configuration": {"autofillType": 1, "returnKeyType": 2}},
         {"id": -3, "x": 0, "y": 100, "width": 10, "height": 20, "label": "Mot de passe \u00e9",
          "configuration": {"autofillType": 2, "secure": true}}])");
     ASSERT_EQ(fields.size(), 2u);

@@ -566,7 +566,8 @@ static class Program
             }
         }
         int callbacks = typeof(NativeKeyboardImports).GetMethod("NKBInitialize").GetParameters().Length +
-            typeof(NativeKeyboardImports).GetMethod("NKBSetCompositionCallback").GetParameters().Length;
+            typeof(NativeKeyboardImports).GetMethod("NKBSetCompositionCallback").GetParameters().Length +
+            typeof(NativeKeyboardImports).GetMethod("NKBSetFieldTappedCallback").GetParameters().Length;
         Check(kept.Count == callbacks, kept.Count + " delegates kept for " + callbacks + " callbacks");
         foreach (FieldInfo field in kept)
         {
