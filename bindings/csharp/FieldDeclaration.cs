@@ -47,7 +47,9 @@ namespace Nkb
             {
                 return json.Append(']').ToString();
             }
-            var ids = new HashSet<int>();
+            // A Dictionary, not a HashSet: HashSet lives in System.Core, which a full ahead-of-time
+            // build would have to compile as well.
+            var ids = new Dictionary<int, bool>();
             for (int index = 0; index < fields.Count; index++)
             {
                 FieldDeclaration field = fields[index];
@@ -56,11 +58,12 @@ namespace Nkb
                 {
                     throw Refuse.Because(parameter, "fields{0} is null: give a FieldDeclaration for each field.", name);
                 }
-                if (!ids.Add(field.Id))
+                if (ids.ContainsKey(field.Id))
                 {
                     throw Refuse.Because(parameter, "fields{0} repeats the id {1}: give each field an id of its own.",
                         name, field.Id);
                 }
+                ids.Add(field.Id, true);
                 if (index > 0)
                 {
                     json.Append(',');
