@@ -21,6 +21,10 @@ void NKBCharacterValidator::flatten() {
     flatConditions_.clear();
     flatRules_.clear();
     readsOccurrences_ = readsPosition_ = readsPrevious_ = false;
+    const auto widening = [](int32_t action, int32_t value) {
+        return action == NKBCharacterActionReplace && value > 0xFFFF;
+    };
+    widens_ = widening(otherCharacterAction_, otherCharacterActionIntValue_);
     for (const auto& rule : rules_) {
         const auto& conditions = rule.conditions();
         const bool canMatch =
@@ -35,6 +39,7 @@ void NKBCharacterValidator::flatten() {
         }
         flatRules_.push_back(
             {flatConditions_.size(), conditions.size(), rule.action(), rule.actionIntValue()});
+        widens_ = widens_ || widening(rule.action(), rule.actionIntValue());
         for (const auto& condition : conditions) {
             const int32_t op = condition.conditionOperator();
             flatConditions_.push_back({op, condition.conditionIntValue1(),

@@ -66,6 +66,9 @@ class NKBCharacterValidator {
     int64_t firstDecisiveCount() const { return firstDecisiveCount_; }
     bool readsPosition() const { return readsPosition_; }
     bool readsPrevious() const { return readsPrevious_; }
+    // Whether a replacement may write a character of one unit as a pair of two: a replace action
+    // (of a rule that can match, or the fallback) whose value lies above U+FFFF.
+    bool widens() const { return widens_; }
 
   private:
     struct FlatCondition {
@@ -94,6 +97,7 @@ class NKBCharacterValidator {
     int64_t firstDecisiveCount_ = int64_t{1} << 32;
     bool readsPosition_ = false;
     bool readsPrevious_ = false;
+    bool widens_ = false;
 };
 
 template <class Text>

@@ -340,8 +340,11 @@ void NKBResumableRebuild::rebuild(const RebuildSettings& settings, std::u16strin
         return static_cast<size_t>(static_cast<ptrdiff_t>(candidate->inputIndex) + shift);
     };
 
-    // A replacement may write a character of one unit as a pair.
-    const size_t widening = settings_.validation == NKBCharacterValidationCustom ? 2 : 1;
+    // Room for a replacement that writes a character of one unit as a pair.
+    const size_t widening = settings_.validation == NKBCharacterValidationCustom &&
+                                    settings_.validator && settings_.validator->widens()
+                                ? 2
+                                : 1;
     segment_.resize((input.size() - start) * widening);
     newCheckpoints_.clear();
     size_t index = start;
