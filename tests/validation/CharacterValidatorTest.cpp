@@ -102,7 +102,11 @@ TEST(CharacterValidator, RulesJudgeCharactersAboveTheBasicPlaneWhole) {
         {onlyGrinning, u"a\U0001F600\U0001F601b", u"\U0001F600"},
         // Lone halves, a pair split by a line break, halves in the wrong order.
         {onlyGrinning, u"\xD83D\U0001F600\xDE00\xD83D\n\xDE00\xDE00\xD83D", u"\U0001F600"},
-        {R"({})", u"a\xD83D" u"b\xDE00" u"c\U0001F600", u"abc\U0001F600"},
+        {R"({})",
+         u"a\xD83D"
+         u"b\xDE00"
+         u"c\U0001F600",
+         u"abc\U0001F600"},
         {R"({"rules": [{"conditions": [{"conditionOperator": 4, "conditionIntValue1": 65536}],
             "action": 1}]})",
          u"x\U0001F600y\U00010000\uFFFF", u"xy\uFFFF"},
