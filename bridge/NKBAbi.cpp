@@ -24,11 +24,12 @@ void withController(Action&& action) noexcept {
     }
 }
 
+// What the action reads of the singleton's inspection, or `none` before NKBInitialize.
 template <typename Result, typename Action>
 Result inspect(Result none, Action&& action) noexcept {
     try {
         if (const auto controller = NKBNativeKeyboard::getInstance()) {
-            return action(*controller);
+            return action(controller->inspect());
         }
     } catch (...) {
     }
@@ -47,9 +48,10 @@ void NKBInitialize(NKBTextEditUpdateCallback onTextEditUpdate,
                    NKBKeyboardHeightChangedCallback onKeyboardHeightChanged,
                    NKBHardwareKeyboardChangedCallback onHardwareKeyboardChanged) {
     try {
-        NKBNativeKeyboard::initialize(
-            onTextEditUpdate, onKeyboardShow, onKeyboardHide, onKeyboardDone, onKeyboardNext,
-            onKeyboardCancel, onKeyboardDelete, onKeyboardHeightChanged, onHardwareKeyboardChanged);
+        NKBNativeKeyboard::initialize({onTextEditUpdate, onKeyboardShow, onKeyboardHide,
+                                       onKeyboardDone, onKeyboardNext, onKeyboardCancel,
+                                       onKeyboardDelete, onKeyboardHeightChanged,
+                                       onHardwareKeyboardChanged});
     } catch (...) {
     }
 }
@@ -110,6 +112,23 @@ void NKBSetCompositionCallback(NKBCompositionCallback callback) {
         [callback](NKBNativeKeyboard& controller) { controller.setCompositionCallback(callback); });
 }
 
+void NKBDeclareFields(const char* declarationsJSON) {
+    withController([&](NKBNativeKeyboard& controller) {
+        // Null clears, like "[]"; bytes that are not UTF-8 are dropped and the last declaration
+        // stays.
+        if (declarationsJSON == nullptr) {
+            controller.declareFields(u"[]");
+        } else if (const auto decoded = Extensions::fromUnityString(declarationsJSON)) {
+            controller.declareFields(*decoded);
+        }
+    });
+}
+
+void NKBSetFieldTappedCallback(NKBFieldTappedCallback callback) {
+    withController(
+        [callback](NKBNativeKeyboard& controller) { controller.setFieldTappedCallback(callback); });
+}
+
 void NKBFree(void* buffer) {
     Extensions::freeUnityString(buffer);
 }
@@ -118,33 +137,29 @@ int32_t NKBAbiVersion(void) {
     return NKB_ABI_VERSION;
 }
 
+using Inspection = NKBNativeKeyboard::Inspection;
+
 int32_t NKBInspectKeyboardState(void) {
-    return inspect<int32_t>(NKB_STATE_NONE,
-                            [](const NKBNativeKeyboard& controller) { return controller.state(); });
+    return inspect<int32_t>(NKB_STATE_NONE, [](const Inspection& seen) { return seen.state; });
 }
 
 int32_t NKBInspectKeyboardVisible(void) {
-    return inspect<int32_t>(0, [](const NKBNativeKeyboard& controller) {
-        return controller.keyboardVisible() ? 1 : 0;
-    });
+    return inspect<int32_t>(0, [](const Inspection& seen) { return seen.keyboardVisible ? 1 : 0; });
 }
 
 uint64_t NKBInspectKeyboardHeight(void) {
-    return inspect<uint64_t>(
-        0, [](const NKBNativeKeyboard& controller) { return controller.currentKeyboardHeight(); });
+    return inspect<uint64_t>(0, [](const Inspection& seen) { return seen.keyboardHeight; });
 }
 
 const char* NKBInspectCurrentViewName(void) {
     // The names are string literals, so their data outlives the call.
-    return inspect<const char*>("", [](const NKBNativeKeyboard& controller) {
-        return controller.currentViewName().data();
-    });
+    return inspect<const char*>("",
+                                [](const Inspection& seen) { return seen.currentViewName.data(); });
 }
 
 void* NKBInspectCurrentView(void) {
-    return inspect<void*>(nullptr, [](const NKBNativeKeyboard& controller) -> void* {
-        return &controller.currentTextInput();
-    });
+    return inspect<void*>(nullptr,
+                          [](const Inspection& seen) -> void* { return seen.currentView; });
 }
 
 }  // extern "C"

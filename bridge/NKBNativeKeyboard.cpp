@@ -1,9 +1,11 @@
-// Creation of the controller, the singleton, the update loop and the tick.
+// Creation of the controller, the singleton, the update loop and the tick, the keyboard
+// notifications and the hardware-keyboard poll.
 #include "bridge/NKBNativeKeyboard.h"
 
 #include <mutex>
+#include <utility>
 
-#include "platform/Application.h"
+#include "bridge/NKBInputText.h"
 #include "util/NKBUtil.h"
 
 namespace {
@@ -12,12 +14,9 @@ namespace {
 constexpr double keyboardWaitTimeout = 1.5;
 // The tick's period while updates are enabled.
 constexpr float updateInterval = 0.1f;
-
-// The content types that let the platform's autofill recognise a field.
-constexpr const char* contentTypeUsername = "username";
-constexpr const char* contentTypePassword = "password";
-constexpr const char* contentTypeNewPassword = "new-password";
-constexpr const char* contentTypeOneTimeCode = "one-time-code";
+// A will-hide this soon after a show is the old keyboard going, not the user dismissing it.
+constexpr double cancelGracePeriod = 0.5;
+constexpr float hardwareKeyboardPollInterval = 3.0f;
 
 // The singleton, read and replaced under its own lock.
 struct Singleton {
@@ -32,25 +31,39 @@ Singleton& singleton() {
 
 }  // namespace
 
-void NKBNativeKeyboard::initialize(NKBTextEditUpdateCallback onTextEditUpdate,
-                                   NKBKeyboardShowCallback onKeyboardShow,
-                                   NKBKeyboardHideCallback onKeyboardHide,
-                                   NKBKeyboardDoneCallback onKeyboardDone,
-                                   NKBKeyboardNextCallback onKeyboardNext,
-                                   NKBKeyboardCancelCallback onKeyboardCancel,
-                                   NKBSpecialKeyCallback onKeyboardDelete,
-                                   NKBKeyboardHeightChangedCallback onKeyboardHeightChanged,
-                                   NKBHardwareKeyboardChangedCallback onHardwareKeyboardChanged) {
+NKBNativeKeyboard::NKBNativeKeyboard(const NKBUnityCallback::Functions& callbacks,
+                                     platform::Application& application)
+    : application_(application),
+      window_(
+          std::static_pointer_cast<platform::Window>(application.keyWindow().shared_from_this())),
+      unityCallback_(std::make_shared<NKBUnityCallback>(callbacks)),
+      field_(unityCallback_,
+             [&log = application.log()](const std::string& line) { log.write(line); }),
+      metrics_(unityCallback_, *window_, application.screen(), application.hardwareKeyboard()) {}
+
+void NKBNativeKeyboard::initialize(const NKBUnityCallback::Functions& callbacks) {
+    auto& application = platform::Application::shared();
+    // The controller being replaced finishes with its engine while it is still the singleton,
+    // and the new one takes the keyboard over as it stands. Only within one application: a
+    // controller left from an application that has ended (a test's or a simulator session's) has
+    // no keyboard, views or tasks of this one to hand over.
+    auto previous = getInstance();
+    if (previous && &previous->keyWindow() != &application.keyWindow()) {
+        previous = nullptr;
+    }
+    if (previous) {
+        previous->letGo();
+    }
     // The constructor is private, so make_shared cannot reach it.
-    std::shared_ptr<NKBNativeKeyboard> controller(new NKBNativeKeyboard());
+    std::shared_ptr<NKBNativeKeyboard> controller(new NKBNativeKeyboard(callbacks, application));
     {
         auto& holder = singleton();
         const std::lock_guard lock(holder.mutex);
         holder.instance = controller;
     }
-    controller->initWithCallbacks(std::make_shared<NKBUnityCallback>(
-        onTextEditUpdate, onKeyboardShow, onKeyboardHide, onKeyboardDone, onKeyboardNext,
-        onKeyboardCancel, onKeyboardDelete, onKeyboardHeightChanged, onHardwareKeyboardChanged));
+    controller->attach(previous.get());
+    // A new bridge starts without the fields the last one declared.
+    platform::fieldDeclarations::declare({}, {});
 }
 
 std::shared_ptr<NKBNativeKeyboard> NKBNativeKeyboard::getInstance() {
@@ -59,64 +72,47 @@ std::shared_ptr<NKBNativeKeyboard> NKBNativeKeyboard::getInstance() {
     return holder.instance;
 }
 
-void NKBNativeKeyboard::initWithCallbacks(std::shared_ptr<NKBUnityCallback> callbacks) {
-    unityEventQueue_ = std::make_shared<NKBThreadsafeQueue>();
-    unityCallback_ = std::move(callbacks);
-    textValidator_ = std::make_shared<NKBTextValidator>();
-    state_ = NKBKeyboardStateHidden;
-    window_ = std::static_pointer_cast<platform::Window>(
-        platform::Application::shared().keyWindow().shared_from_this());
-
-    // Outside the visible area: left of the origin by twice their width, stacked upwards.
-    usernameView_ = makeSingleLineView({-500, 0, 250, 50}, contentTypeUsername);
-    passwordView_ = makeSingleLineView({-500, -50, 250, 50}, contentTypePassword);
-    newpasswordView_ = makeSingleLineView({-500, -100, 250, 50}, contentTypeNewPassword);
-    oneTimeCodeView_ = makeSingleLineView({-500, -150, 250, 50}, contentTypeOneTimeCode);
-    singleLineView_ = makeSingleLineView({-500, -200, 250, 50}, {});
-    multilineView_ = std::make_shared<NKBMultilineView>(platform::Rect{-500, -250, 250, 50});
-    multilineView_->setDelegate(std::weak_ptr<platform::TextViewDelegate>(shared_from_this()));
-    multilineView_->setMyDelegate(std::weak_ptr<NKBMultilineViewDelegate>(shared_from_this()));
-    window_->addSubview(multilineView_);
-
-    currentView_ = singleLineView_;
-    auto& shortcuts = singleLineView_->getShortcut();
-    originalLeadingBarButtonGroups_ = shortcuts.leadingBarButtonGroups();
-    originalTrailingBarButtonGroups_ = shortcuts.trailingBarButtonGroups();
-
+void NKBNativeKeyboard::attach(const NKBNativeKeyboard* previous) {
+    inputs_ = std::make_unique<NKBHiddenInputs>(*window_, shared_from_this());
     observeKeyboardNotifications();
-
-    updateHandler_ = [] { runUpdateHandler(); };
-    hardwareKeyboardUpdateHandler_ = [] { runHardwareKeyboardUpdateHandler(); };
+    if (previous != nullptr) {
+        // The keyboard as it stands: a show finds it up at once, and this engine hears its
+        // height. The tasks scheduled for the old controller run on the singleton, so their
+        // switches come along: still one task per loop.
+        metrics_.takeOver(previous->metrics_);
+        updateLoop_ = previous->updateLoop_;
+        hardwareKeyboardPoll_ = previous->hardwareKeyboardPoll_;
+    }
 }
 
-std::shared_ptr<NKBSingleLineView> NKBNativeKeyboard::makeSingleLineView(platform::Rect frame,
-                                                                         std::string contentType) {
-    auto view = std::make_shared<NKBSingleLineView>(frame);
-    view->setDelegate(std::weak_ptr<platform::TextFieldDelegate>(shared_from_this()));
-    view->setMyDelegate(std::weak_ptr<NKBSingleLineViewDelegate>(shared_from_this()));
-    const std::weak_ptr<NKBNativeKeyboard> weakSelf = weak_from_this();
-    view->addTarget(
-        weakSelf,
-        [weakSelf](platform::TextField& textField) {
-            if (const auto self = weakSelf.lock()) {
-                self->textFieldDidChange(textField);
-            }
-        },
-        platform::ControlEventEditingChanged);
-    if (!contentType.empty()) {
-        view->setTextContentType(std::move(contentType));
-    }
-    window_->addSubview(view);
-    return view;
+void NKBNativeKeyboard::letGo() {
+    // Not inside a request pass any more: an edit held back is reported now, and so is the
+    // commit of the marked letters.
+    currentEvent_ = nullptr;
+    NKBInputText input(inputs_->currentTextInput(), *inputs_->currentView());
+    field_.handleHeldEdit(input);
+    inputs_->currentTextInput().unmarkText();
+    // The keyboard's going is this controller's own doing, no cancel.
+    state_ = NKBKeyboardStateHidden;
+    inputs_->currentView()->loseFocus();
 }
 
 void NKBNativeKeyboard::setCompositionCallback(NKBCompositionCallback callback) {
     unityCallback_->setComposition(callback);
 }
 
+void NKBNativeKeyboard::setFieldTappedCallback(NKBFieldTappedCallback callback) {
+    unityCallback_->setFieldTapped(callback);
+}
+
+NKBNativeKeyboard::Inspection NKBNativeKeyboard::inspect() const {
+    return {state_, metrics_.keyboardVisible(), metrics_.currentKeyboardHeight(),
+            inputs_->currentViewName(), &inputs_->currentTextInput()};
+}
+
 void NKBNativeKeyboard::enableUpdates() {
     if (updateLoop_.enable()) {
-        NKBUtil::runOnMainThread(updateHandler_, 0);
+        NKBUtil::runOnMainThread(runUpdateHandler, 0);
     }
 }
 
@@ -124,42 +120,52 @@ void NKBNativeKeyboard::disableUpdates() {
     updateLoop_.disable();
 }
 
-void NKBNativeKeyboard::runUpdateHandler() {
+void NKBNativeKeyboard::runLoopRound(NKBLoopSwitch NKBNativeKeyboard::*loop, void (*task)(),
+                                     float interval, Round round) {
     const auto controller = getInstance();
     if (!controller) {
         return;
     }
-    controller->update();
-    // Idle: nothing queued, and the tick's pass found no event.
-    const bool idle = controller->unityEventQueue_->getCount() == 0 && !controller->currentEvent_;
-    if (controller->updateLoop_.runAgain(idle)) {
-        NKBUtil::runOnMainThread(controller->updateHandler_, updateInterval);
+    const bool idle = round(*controller);
+    if (((*controller).*loop).runAgain(idle)) {
+        NKBUtil::runOnMainThread(task, interval);
     }
 }
 
+void NKBNativeKeyboard::runUpdateHandler() {
+    runLoopRound(&NKBNativeKeyboard::updateLoop_, runUpdateHandler, updateInterval,
+                 [](NKBNativeKeyboard& controller) {
+                     controller.update();
+                     // Idle: nothing queued, and the tick's pass found no event.
+                     return controller.unityEventQueue_->getCount() == 0 &&
+                            !controller.currentEvent_;
+                 });
+}
+
 void NKBNativeKeyboard::update() {
+    NKBInputView& view = *inputs_->currentView();
     switch (state_) {
         case NKBKeyboardStatePendingReshow:
-            updateKeyboardVisibility();
-            if (!keyboardVisible_) {
+            metrics_.updateKeyboardVisibility(state_);
+            if (!metrics_.keyboardVisible()) {
                 state_ = NKBKeyboardStatePendingShow;
-                currentView_->requestFocus();
-                currentView_->refreshInputViews();
+                view.requestFocus();
+                view.refreshInputViews();
             }
             return;
         case NKBKeyboardStatePendingShow:
-            updateKeyboardVisibility();
-            if (!keyboardVisible_ && now() - pendingStartTime_ <= keyboardWaitTimeout) {
-                currentView_->requestFocus();
+            metrics_.updateKeyboardVisibility(state_);
+            if (!metrics_.keyboardVisible() && now() - pendingStartTime_ <= keyboardWaitTimeout) {
+                view.requestFocus();
                 return;
             }
             state_ = NKBKeyboardStateVisible;
             unityCallback_->onKeyboardShow();
             break;
         case NKBKeyboardStatePendingHide:
-            updateKeyboardVisibility();
-            if (keyboardVisible_ && now() - pendingStartTime_ <= keyboardWaitTimeout) {
-                currentView_->loseFocus();
+            metrics_.updateKeyboardVisibility(state_);
+            if (metrics_.keyboardVisible() && now() - pendingStartTime_ <= keyboardWaitTimeout) {
+                view.loseFocus();
                 return;
             }
             visibleStartTime_ = now();
@@ -188,10 +194,11 @@ void NKBNativeKeyboard::update() {
         }
     }
     if (!currentEvent_) {
-        handleHeldEdit();
+        NKBInputText input(inputs_->currentTextInput(), *inputs_->currentView());
+        field_.handleHeldEdit(input);
     }
 
-    updateKeyboardHeight();
+    metrics_.updateKeyboardHeight(state_);
 }
 
 std::shared_ptr<NKBIUnityEvent> NKBNativeKeyboard::popEvent() {
@@ -201,30 +208,70 @@ std::shared_ptr<NKBIUnityEvent> NKBNativeKeyboard::popEvent() {
     return unityEventQueue_->dequeue();
 }
 
-double NKBNativeKeyboard::now() {
-    return platform::Application::shared().mainQueue().uptime();
+double NKBNativeKeyboard::now() const {
+    return application_.mainQueue().uptime();
 }
 
-std::string_view NKBNativeKeyboard::currentViewName() const {
-    const NKBInputView* const current = currentView_.get();
-    if (current == usernameView_.get()) {
-        return "usernameView";
+void NKBNativeKeyboard::onKeyboardWillHide() {
+    const bool dismissedWhileVisible =
+        state_ == NKBKeyboardStateVisible && now() - visibleStartTime_ >= cancelGracePeriod;
+    const bool dismissedWhileAppearing =
+        state_ == NKBKeyboardStatePendingShow && metrics_.currentKeyboardHeight() > 0;
+    if (dismissedWhileVisible || dismissedWhileAppearing) {
+        unityCallback_->onKeyboardCancel();
+        state_ = NKBKeyboardStateHidden;
     }
-    if (current == passwordView_.get()) {
-        return "passwordView";
-    }
-    if (current == newpasswordView_.get()) {
-        return "newpasswordView";
-    }
-    if (current == oneTimeCodeView_.get()) {
-        return "oneTimeCodeView";
-    }
-    if (current == multilineView_.get()) {
-        return "multilineView";
-    }
-    return "singleLineView";
 }
 
-platform::TextInput& NKBNativeKeyboard::currentTextInput() const {
-    return dynamic_cast<platform::TextInput&>(*currentView_);
+void NKBNativeKeyboard::observeKeyboardNotifications() {
+    using Handler = std::function<void(NKBNativeKeyboard&, const platform::Notification&)>;
+    const std::pair<std::string_view, Handler> handlers[] = {
+        {platform::keyboardDidShowNotification,
+         [](NKBNativeKeyboard& self, const platform::Notification& notification) {
+             self.metrics_.onKeyboardDidShow(notification, *self.inputs_->currentView());
+         }},
+        {platform::keyboardDidHideNotification,
+         [](NKBNativeKeyboard& self, const platform::Notification& /*notification*/) {
+             self.metrics_.onKeyboardDidHide();
+         }},
+        {platform::keyboardDidChangeFrameNotification,
+         [](NKBNativeKeyboard& self, const platform::Notification& notification) {
+             self.metrics_.onKeyboardDidChangeFrame(notification, *self.inputs_->currentView());
+         }},
+        {platform::keyboardWillHideNotification,
+         [](NKBNativeKeyboard& self, const platform::Notification& /*notification*/) {
+             self.onKeyboardWillHide();
+         }},
+    };
+    auto& center = application_.notificationCenter();
+    const std::weak_ptr<NKBNativeKeyboard> weakSelf = weak_from_this();
+    for (const auto& [name, method] : handlers) {
+        // A copy of the binding: clang before 16 cannot capture a structured binding.
+        const Handler handler = method;
+        center.addObserver(weakSelf, std::string(name),
+                           [weakSelf, handler](const platform::Notification& notification) {
+                               if (const auto self = weakSelf.lock()) {
+                                   handler(*self, notification);
+                               }
+                           });
+    }
+}
+
+void NKBNativeKeyboard::enableHardwareKeyboardUpdates() {
+    if (hardwareKeyboardPoll_.enable()) {
+        NKBUtil::runOnMainThread(runHardwareKeyboardUpdateHandler, 0);
+    }
+}
+
+void NKBNativeKeyboard::disableHardwareKeyboardUpdates() {
+    hardwareKeyboardPoll_.disable();
+}
+
+void NKBNativeKeyboard::runHardwareKeyboardUpdateHandler() {
+    runLoopRound(&NKBNativeKeyboard::hardwareKeyboardPoll_, runHardwareKeyboardUpdateHandler,
+                 hardwareKeyboardPollInterval, [](NKBNativeKeyboard& controller) {
+                     controller.metrics_.updateHardwareKeyboardConnectivity();
+                     // Always idle: a disabled poll stops after this one last check.
+                     return true;
+                 });
 }

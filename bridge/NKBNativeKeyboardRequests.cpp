@@ -1,4 +1,7 @@
-// Show, hide and restore requests, and the processing of show and hide events.
+// The engine's requests: show, hide, restore, text pushes and the focus hold, and the processing
+// of their events in the tick.
+#include "bridge/NKBFieldDeclarations.h"
+#include "bridge/NKBInputText.h"
 #include "bridge/NKBNativeKeyboard.h"
 #include "bridge/NKBNativeKeyboardConfiguration.h"
 #include "util/NKBUtil.h"
@@ -6,6 +9,14 @@
 namespace {
 
 constexpr float restoreDelay = 0.1f;
+constexpr float focusHoldDelay = 0.1f;
+constexpr float focusHoldDuration = 3.5f;
+
+// The show event's configuration, or one with every setting zero when it has none.
+NKBNativeKeyboardConfiguration configurationOf(const NKBKeyboardShowEvent& event) {
+    // Without a configuration every setting is zero, exactly as for an empty JSON object.
+    return event.configuration() ? *event.configuration() : NKBNativeKeyboardConfiguration();
+}
 
 }  // namespace
 
@@ -26,33 +37,51 @@ void NKBNativeKeyboard::restoreKeyboard() {
                              restoreDelay);
 }
 
-NKBNativeKeyboardConfiguration NKBNativeKeyboard::configurationOf(
-    const NKBKeyboardShowEvent& event) {
-    // Without a configuration every setting is zero, exactly as for an empty JSON object.
-    return event.configuration() ? *event.configuration() : NKBNativeKeyboardConfiguration();
+void NKBNativeKeyboard::updateTextEdit(std::u16string text, int32_t selectionStartPosition,
+                                       int32_t selectionEndPosition) {
+    unityEventQueue_->enqueue(std::make_shared<NKBTextEditUpdateEvent>(
+        std::move(text), selectionStartPosition, selectionEndPosition));
+}
+
+void NKBNativeKeyboard::requestTextEditUpdate() {
+    NKBUtil::runOnMainThread(
+        [self = shared_from_this()] {
+            self->inputs_->currentView()->requestFocus();
+            self->inputs_->currentView()->refreshInputViews();
+            NKBUtil::runOnMainThread([self] { self->inputs_->currentView()->loseFocus(); },
+                                     focusHoldDuration);
+        },
+        focusHoldDelay);
+}
+
+void NKBNativeKeyboard::declareFields(std::u16string_view declarationsJSON) {
+    NKBUtil::runOnMainThread(
+        [self = shared_from_this(), fields = NKBFieldDeclarations::fromJSONText(declarationsJSON)] {
+            if (getInstance() != self) {
+                return;
+            }
+            const std::weak_ptr<NKBNativeKeyboard> weakSelf = self;
+            platform::fieldDeclarations::declare(fields, [weakSelf](int32_t fieldId) {
+                if (const auto controller = weakSelf.lock()) {
+                    controller->unityCallback_->onFieldTapped(fieldId);
+                }
+            });
+        },
+        0);
 }
 
 void NKBNativeKeyboard::processKeyboardShowEvent(const NKBKeyboardShowEvent& event) {
     const auto configuration = configurationOf(event);
+    field_.configure(configuration);
 
-    characterValidation_ = configuration.characterValidation();
-    emojisAllowed_ = configuration.emojisAllowed();
-    const int32_t newLineType = configuration.lineType();
-    auto customValidator = configuration.characterValidator();
-    // Widened with its sign: a negative limit becomes a length that no text reaches.
-    characterLimit_ = static_cast<uint64_t>(static_cast<int64_t>(configuration.characterLimit()));
-    textValidator_->setValidation(characterValidation_);
-    textValidator_->setLineType(newLineType);
-    textValidator_->setValidator(std::move(customValidator));
-    lineType_ = newLineType;
-
-    const auto previousView = currentView_;
-    determineCurrentView(configuration.autofillType());
-    const bool switchedView = currentView_ != previousView;
-    configureKeyboardType(event);
+    const auto previousView = inputs_->currentView();
+    determineCurrentView(configuration.autofillType(), configuration.lineType());
+    const bool switchedView = inputs_->currentView() != previousView;
+    inputs_->configureKeyboardType(configuration);
     if (event.text()) {
-        applyTextEditUpdate(*event.text(), event.selectionStartPosition(),
-                            event.selectionEndPosition(), true);
+        NKBInputText input(inputs_->currentTextInput(), *inputs_->currentView());
+        field_.applyTextEditUpdate(input, *event.text(), event.selectionStartPosition(),
+                                   event.selectionEndPosition(), true);
     }
 
     // A show that switched views waits in PendingReshow for the old keyboard to go. Any other
@@ -64,21 +93,37 @@ void NKBNativeKeyboard::processKeyboardShowEvent(const NKBKeyboardShowEvent& eve
     pendingStartTime_ = now();
     visibleStartTime_ = now();
     if (state_ == NKBKeyboardStatePendingShow) {
-        currentView_->requestFocus();
-        currentView_->refreshInputViews();
+        inputs_->currentView()->requestFocus();
+        inputs_->currentView()->refreshInputViews();
+    }
+}
+
+void NKBNativeKeyboard::determineCurrentView(int32_t autofillType, int32_t lineType) {
+    auto chosen = inputs_->viewFor(autofillType, lineType);
+    if (chosen != inputs_->currentView()) {
+        // The state goes first, so that the will-hide raised by the resignation already finds it
+        // and is not taken for a cancel.
+        state_ = NKBKeyboardStatePendingReshow;
+        inputs_->makeCurrent(std::move(chosen));
     }
 }
 
 void NKBNativeKeyboard::processKeyboardHideEvent(const NKBKeyboardHideEvent& /*event*/) {
     state_ = NKBKeyboardStatePendingHide;
     pendingStartTime_ = now();
-    currentView_->loseFocus();
+    inputs_->currentView()->loseFocus();
+}
+
+void NKBNativeKeyboard::processTextEditUpdateEvent(const NKBTextEditUpdateEvent& event) {
+    NKBInputText input(inputs_->currentTextInput(), *inputs_->currentView());
+    field_.applyTextEditUpdate(input, event.text(), event.selectionStartPosition(),
+                               event.selectionEndPosition(), false);
 }
 
 void NKBNativeKeyboard::beginPendingShow() {
     state_ = NKBKeyboardStatePendingShow;
     pendingStartTime_ = now();
     visibleStartTime_ = now();
-    currentView_->requestFocus();
-    currentView_->refreshInputViews();
+    inputs_->currentView()->requestFocus();
+    inputs_->currentView()->refreshInputViews();
 }

@@ -1,82 +1,63 @@
 #include "bridge/NKBUnityCallback.h"
 
-NKBUnityCallback::NKBUnityCallback(
-    NKBTextEditUpdateCallback textEditUpdateCallback, NKBKeyboardShowCallback keyboardShowCallback,
-    NKBKeyboardHideCallback keyboardHideCallback, NKBKeyboardDoneCallback keyboardDoneCallback,
-    NKBKeyboardNextCallback keyboardNextCallback, NKBKeyboardCancelCallback keyboardCancelCallback,
-    NKBSpecialKeyCallback keyboardDeleteCallback,
-    NKBKeyboardHeightChangedCallback keyboardHeightChangedCallback,
-    NKBHardwareKeyboardChangedCallback hardwareKeyboardChangedCallback)
-    : textEditUpdate_(textEditUpdateCallback),
-      keyboardShow_(keyboardShowCallback),
-      keyboardHide_(keyboardHideCallback),
-      keyboardDone_(keyboardDoneCallback),
-      keyboardNext_(keyboardNextCallback),
-      keyboardCancel_(keyboardCancelCallback),
-      specialKeyPressed_(keyboardDeleteCallback),
-      keyboardHeightChanged_(keyboardHeightChangedCallback),
-      hardwareKeyboardChanged_(hardwareKeyboardChangedCallback) {}
+namespace {
+
+// Calls the engine's function with the arguments, unless it is null.
+template <typename Function, typename... Arguments>
+void callIfSet(Function function, Arguments... arguments) {
+    if (function != nullptr) {
+        function(arguments...);
+    }
+}
+
+}  // namespace
 
 void NKBUnityCallback::onTextEditUpdate(std::u16string_view text, int32_t start,
                                         int32_t end) const {
-    if (textEditUpdate_ == nullptr) {
+    if (functions_.textEditUpdate == nullptr) {
         return;
     }
     if (char* const copy = textEncoder_.toUnityString(text)) {
-        textEditUpdate_(copy, start, end);
+        functions_.textEditUpdate(copy, start, end);
     }
 }
 
 void NKBUnityCallback::onKeyboardShow() const {
-    if (keyboardShow_ != nullptr) {
-        keyboardShow_();
-    }
+    callIfSet(functions_.keyboardShow);
 }
 
 void NKBUnityCallback::onKeyboardHide() const {
-    if (keyboardHide_ != nullptr) {
-        keyboardHide_();
-    }
+    callIfSet(functions_.keyboardHide);
 }
 
 void NKBUnityCallback::onKeyboardDone() const {
-    if (keyboardDone_ != nullptr) {
-        keyboardDone_();
-    }
+    callIfSet(functions_.keyboardDone);
 }
 
 void NKBUnityCallback::onKeyboardNext() const {
-    if (keyboardNext_ != nullptr) {
-        keyboardNext_();
-    }
+    callIfSet(functions_.keyboardNext);
 }
 
 void NKBUnityCallback::onKeyboardCancel() const {
-    if (keyboardCancel_ != nullptr) {
-        keyboardCancel_();
-    }
+    callIfSet(functions_.keyboardCancel);
 }
 
 void NKBUnityCallback::onSpecialKeyPressed(int32_t code) const {
-    if (specialKeyPressed_ != nullptr) {
-        specialKeyPressed_(code);
-    }
+    callIfSet(functions_.specialKeyPressed, code);
 }
 
 void NKBUnityCallback::onKeyboardHeightChanged(uint64_t height) const {
-    if (keyboardHeightChanged_ != nullptr) {
-        keyboardHeightChanged_(height);
-    }
+    callIfSet(functions_.keyboardHeightChanged, height);
 }
 
 void NKBUnityCallback::onHardwareKeyboardChanged(bool connected) const {
-    if (hardwareKeyboardChanged_ != nullptr) {
-        hardwareKeyboardChanged_(connected ? 1 : 0);
-    }
+    callIfSet(functions_.hardwareKeyboardChanged, connected ? 1 : 0);
 }
 
 void NKBUnityCallback::onComposition(int32_t start, int32_t end) const {
-    if (composition_ != nullptr) {
-        composition_(start, end);
-    }
+    callIfSet(composition_, start, end);
+}
+
+void NKBUnityCallback::onFieldTapped(int32_t fieldId) const {
+    callIfSet(fieldTapped_, fieldId);
 }

@@ -14,17 +14,22 @@
 // synchronously, on the calling thread (the main thread), and returns after it.
 class NKBUnityCallback {
   public:
-    // Stores the nine functions, in the order of the engine's registration; none is checked. The
-    // seventh, the engine's delete-key function, fills specialKeyPressed.
-    NKBUnityCallback(NKBTextEditUpdateCallback textEditUpdateCallback,
-                     NKBKeyboardShowCallback keyboardShowCallback,
-                     NKBKeyboardHideCallback keyboardHideCallback,
-                     NKBKeyboardDoneCallback keyboardDoneCallback,
-                     NKBKeyboardNextCallback keyboardNextCallback,
-                     NKBKeyboardCancelCallback keyboardCancelCallback,
-                     NKBSpecialKeyCallback keyboardDeleteCallback,
-                     NKBKeyboardHeightChangedCallback keyboardHeightChangedCallback,
-                     NKBHardwareKeyboardChangedCallback hardwareKeyboardChangedCallback);
+    // The engine's nine functions, in the order of the engine's registration (NKBInitialize).
+    // The seventh, the engine's delete-key function, reports special keys.
+    struct Functions {
+        NKBTextEditUpdateCallback textEditUpdate = nullptr;
+        NKBKeyboardShowCallback keyboardShow = nullptr;
+        NKBKeyboardHideCallback keyboardHide = nullptr;
+        NKBKeyboardDoneCallback keyboardDone = nullptr;
+        NKBKeyboardNextCallback keyboardNext = nullptr;
+        NKBKeyboardCancelCallback keyboardCancel = nullptr;
+        NKBSpecialKeyCallback specialKeyPressed = nullptr;
+        NKBKeyboardHeightChangedCallback keyboardHeightChanged = nullptr;
+        NKBHardwareKeyboardChangedCallback hardwareKeyboardChanged = nullptr;
+    };
+
+    // Stores the functions; none is checked.
+    explicit NKBUnityCallback(const Functions& functions) : functions_(functions) {}
 
     // Hands the engine a fresh malloc'd UTF-8 copy of the text (Extensions::toUnityString: it
     // ends at the first U+0000 and a lone surrogate becomes U+FFFD), which the engine owns from
@@ -54,55 +59,18 @@ class NKBUnityCallback {
     // sets this function apart from the nine (NKBSetCompositionCallback); none at first.
     void onComposition(int32_t start, int32_t end) const;
 
-    NKBTextEditUpdateCallback textEditUpdate() const { return textEditUpdate_; }
-    void setTextEditUpdate(NKBTextEditUpdateCallback callback) { textEditUpdate_ = callback; }
-
-    NKBKeyboardShowCallback keyboardShow() const { return keyboardShow_; }
-    void setKeyboardShow(NKBKeyboardShowCallback callback) { keyboardShow_ = callback; }
-
-    NKBKeyboardHideCallback keyboardHide() const { return keyboardHide_; }
-    void setKeyboardHide(NKBKeyboardHideCallback callback) { keyboardHide_ = callback; }
-
-    NKBKeyboardDoneCallback keyboardDone() const { return keyboardDone_; }
-    void setKeyboardDone(NKBKeyboardDoneCallback callback) { keyboardDone_ = callback; }
-
-    NKBKeyboardNextCallback keyboardNext() const { return keyboardNext_; }
-    void setKeyboardNext(NKBKeyboardNextCallback callback) { keyboardNext_ = callback; }
-
-    NKBKeyboardCancelCallback keyboardCancel() const { return keyboardCancel_; }
-    void setKeyboardCancel(NKBKeyboardCancelCallback callback) { keyboardCancel_ = callback; }
-
-    NKBSpecialKeyCallback specialKeyPressed() const { return specialKeyPressed_; }
-    void setSpecialKeyPressed(NKBSpecialKeyCallback callback) { specialKeyPressed_ = callback; }
-
-    NKBKeyboardHeightChangedCallback keyboardHeightChanged() const {
-        return keyboardHeightChanged_;
-    }
-    void setKeyboardHeightChanged(NKBKeyboardHeightChangedCallback callback) {
-        keyboardHeightChanged_ = callback;
-    }
-
-    NKBHardwareKeyboardChangedCallback hardwareKeyboardChanged() const {
-        return hardwareKeyboardChanged_;
-    }
-    void setHardwareKeyboardChanged(NKBHardwareKeyboardChangedCallback callback) {
-        hardwareKeyboardChanged_ = callback;
-    }
-
-    NKBCompositionCallback composition() const { return composition_; }
     void setComposition(NKBCompositionCallback callback) { composition_ = callback; }
 
+    // The id of the declared field the player tapped, passed unchanged. Set apart from the nine
+    // (NKBSetFieldTappedCallback); none at first.
+    void onFieldTapped(int32_t fieldId) const;
+
+    void setFieldTapped(NKBFieldTappedCallback callback) { fieldTapped_ = callback; }
+
   private:
-    NKBTextEditUpdateCallback textEditUpdate_;
-    NKBKeyboardShowCallback keyboardShow_;
-    NKBKeyboardHideCallback keyboardHide_;
-    NKBKeyboardDoneCallback keyboardDone_;
-    NKBKeyboardNextCallback keyboardNext_;
-    NKBKeyboardCancelCallback keyboardCancel_;
-    NKBSpecialKeyCallback specialKeyPressed_;
-    NKBKeyboardHeightChangedCallback keyboardHeightChanged_;
-    NKBHardwareKeyboardChangedCallback hardwareKeyboardChanged_;
+    Functions functions_;
     NKBCompositionCallback composition_ = nullptr;
+    NKBFieldTappedCallback fieldTapped_ = nullptr;
     // Reused by every text report; the reports all run on the main thread.
     mutable UnityStringEncoder textEncoder_;
 };

@@ -27,12 +27,13 @@ void NKBHiddenView<Base, Delegate>::touchesEnded(
     const std::vector<platform::View::Touch>& /*touches*/) {}
 
 template <class Base, class Delegate>
-void NKBHiddenView<Base, Delegate>::changeKeyboardType(int64_t keyboardType) {
+void NKBHiddenView<Base, Delegate>::changeKeyboardType(platform::KeyboardType keyboardType) {
     this->setKeyboardType(keyboardType);
 }
 
 template <class Base, class Delegate>
-void NKBHiddenView<Base, Delegate>::changeAutocorrectionType(int64_t autocorrectionType) {
+void NKBHiddenView<Base, Delegate>::changeAutocorrectionType(
+    platform::AutocorrectionType autocorrectionType) {
     this->setAutocorrectionType(autocorrectionType);
 }
 
@@ -42,12 +43,13 @@ void NKBHiddenView<Base, Delegate>::changeSecureTextEntry(bool secureTextEntry) 
 }
 
 template <class Base, class Delegate>
-void NKBHiddenView<Base, Delegate>::changeAutocapitalizationType(int64_t autocapitalizationType) {
+void NKBHiddenView<Base, Delegate>::changeAutocapitalizationType(
+    platform::AutocapitalizationType autocapitalizationType) {
     this->setAutocapitalizationType(autocapitalizationType);
 }
 
 template <class Base, class Delegate>
-void NKBHiddenView<Base, Delegate>::changeReturnKeyType(int64_t returnKeyType) {
+void NKBHiddenView<Base, Delegate>::changeReturnKeyType(platform::ReturnKeyType returnKeyType) {
     this->setReturnKeyType(returnKeyType);
 }
 

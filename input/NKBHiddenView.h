@@ -34,11 +34,12 @@ class NKBHiddenView : public Base, public NKBInputView {
     void touchesMoved(const std::vector<platform::View::Touch>& touches) override;
     void touchesEnded(const std::vector<platform::View::Touch>& touches) override;
 
-    void changeKeyboardType(int64_t keyboardType) override;
-    void changeAutocorrectionType(int64_t autocorrectionType) override;
+    void changeKeyboardType(platform::KeyboardType keyboardType) override;
+    void changeAutocorrectionType(platform::AutocorrectionType autocorrectionType) override;
     void changeSecureTextEntry(bool secureTextEntry) override;
-    void changeAutocapitalizationType(int64_t autocapitalizationType) override;
-    void changeReturnKeyType(int64_t returnKeyType) override;
+    void changeAutocapitalizationType(
+        platform::AutocapitalizationType autocapitalizationType) override;
+    void changeReturnKeyType(platform::ReturnKeyType returnKeyType) override;
     void changeText(const std::u16string& text) override;
     void changeSelection(int32_t start, int32_t end) override;
     void requestFocus() override;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/InputAssistantItem.h"
+#include "platform/InputTraits.h"
 #include "platform/View.h"
 
 // The interface through which the keyboard controller drives whichever hidden input view is
@@ -15,11 +16,12 @@ class NKBInputView {
 
     // Set the view's input trait to the platform value, unchanged and unchecked. The keyboard
     // shows the change only after refreshInputViews.
-    virtual void changeKeyboardType(int64_t keyboardType) = 0;
-    virtual void changeAutocorrectionType(int64_t autocorrectionType) = 0;
+    virtual void changeKeyboardType(platform::KeyboardType keyboardType) = 0;
+    virtual void changeAutocorrectionType(platform::AutocorrectionType autocorrectionType) = 0;
     virtual void changeSecureTextEntry(bool secureTextEntry) = 0;
-    virtual void changeAutocapitalizationType(int64_t autocapitalizationType) = 0;
-    virtual void changeReturnKeyType(int64_t returnKeyType) = 0;
+    virtual void changeAutocapitalizationType(
+        platform::AutocapitalizationType autocapitalizationType) = 0;
+    virtual void changeReturnKeyType(platform::ReturnKeyType returnKeyType) = 0;
 
     // Replaces the whole text as a program does (caret at the end, no delegate call).
     virtual void changeText(const std::u16string& text) = 0;

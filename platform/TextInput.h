@@ -9,6 +9,7 @@
 
 #include "platform/Geometry.h"
 #include "platform/InputAssistantItem.h"
+#include "platform/InputTraits.h"
 #include "platform/TextPosition.h"
 #include "platform/UndoManager.h"
 #include "platform/View.h"
@@ -89,14 +90,14 @@ class TextInput : public View {
 
     // --- Input traits: platform values, stored as given
 
-    int64_t keyboardType() const { return keyboardType_; }  // 0 unless set
-    void setKeyboardType(int64_t type) { keyboardType_ = type; }
-    int64_t autocorrectionType() const { return autocorrectionType_; }  // 0 unless set
-    void setAutocorrectionType(int64_t type) { autocorrectionType_ = type; }
-    int64_t autocapitalizationType() const { return autocapitalizationType_; }  // 2 unless set
-    void setAutocapitalizationType(int64_t type) { autocapitalizationType_ = type; }
-    int64_t returnKeyType() const { return returnKeyType_; }  // 0 unless set
-    void setReturnKeyType(int64_t type) { returnKeyType_ = type; }
+    KeyboardType keyboardType() const { return keyboardType_; }
+    void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
+    AutocorrectionType autocorrectionType() const { return autocorrectionType_; }
+    void setAutocorrectionType(AutocorrectionType type) { autocorrectionType_ = type; }
+    AutocapitalizationType autocapitalizationType() const { return autocapitalizationType_; }
+    void setAutocapitalizationType(AutocapitalizationType type) { autocapitalizationType_ = type; }
+    ReturnKeyType returnKeyType() const { return returnKeyType_; }
+    void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
     bool isSecureTextEntry() const { return secureTextEntry_; }  // false unless set
     void setSecureTextEntry(bool secure) { secureTextEntry_ = secure; }
     // The kind of content, for autofill: "" for none.
@@ -193,10 +194,10 @@ class TextInput : public View {
     int64_t selectionStart_ = 0;
     int64_t selectionEnd_ = 0;
 
-    int64_t keyboardType_ = 0;
-    int64_t autocorrectionType_ = 0;
-    int64_t autocapitalizationType_ = 2;
-    int64_t returnKeyType_ = 0;
+    KeyboardType keyboardType_ = KeyboardTypeDefault;
+    AutocorrectionType autocorrectionType_ = AutocorrectionTypeDefault;
+    AutocapitalizationType autocapitalizationType_ = AutocapitalizationTypeSentences;
+    ReturnKeyType returnKeyType_ = ReturnKeyTypeDefault;
     bool secureTextEntry_ = false;
     std::string textContentType_;
 

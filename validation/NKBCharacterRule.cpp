@@ -10,19 +10,12 @@ NKBCharacterRule::NKBCharacterRule(const nlohmann::json& json) {
 }
 
 void NKBCharacterRule::parseJSON(const nlohmann::json& json) {
-    conditions_.clear();
-    if (const auto* conditions = NKBJson::arrayForKey(json, "conditions")) {
-        for (const auto& condition : *conditions) {
-            if (condition.is_object()) {
-                conditions_.emplace_back(condition);
-            }
-        }
-    }
+    conditions_ = NKBJson::recordsForKey<NKBCharacterCondition>(json, "conditions");
     action_ = NKBJson::intForKey(json, "action");
     actionIntValue_ = NKBJson::intForKey(json, "actionIntValue");
 }
 
-bool NKBCharacterRule::areConditionsMet(char16_t ch, const NKBAcceptedText& text, int32_t pos,
+bool NKBCharacterRule::areConditionsMet(char32_t ch, const NKBAcceptedText& text, int32_t pos,
                                         int32_t selectionStartPosition) const {
     return !conditions_.empty() &&
            std::all_of(conditions_.begin(), conditions_.end(), [&](const auto& condition) {
@@ -30,7 +23,7 @@ bool NKBCharacterRule::areConditionsMet(char16_t ch, const NKBAcceptedText& text
            });
 }
 
-bool NKBCharacterRule::areConditionsMet(char16_t ch, const char16_t* text, int32_t textLength,
+bool NKBCharacterRule::areConditionsMet(char32_t ch, const char16_t* text, int32_t textLength,
                                         int32_t pos, int32_t selectionStartPosition) const {
     return areConditionsMet(ch, NKBAcceptedText(text, textLength), pos, selectionStartPosition);
 }

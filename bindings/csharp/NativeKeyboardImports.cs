@@ -24,7 +24,7 @@ namespace Nkb
 #endif
 
         // The version of the C interface that this binding calls (NKB_ABI_VERSION).
-        public const int AbiVersion = 2;
+        public const int AbiVersion = 3;
 
         // The callbacks. Native code calls them on the main thread; the text of
         // TextEditUpdateCallback is a malloc'd UTF-8 buffer that the callee must free with NKBFree.
@@ -47,6 +47,10 @@ namespace Nkb
         // The marked range of an input method's composition, or -1, -1 once it has ended.
         [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
         public delegate void CompositionCallback(int start, int end);
+
+        // The player tapped a declared field: its id.
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        public delegate void FieldTappedCallback(int fieldId);
 
         // Native code keeps the function pointers made from these delegates for the life of the
         // process: the caller must keep the delegates reachable (in static fields) for as long.
@@ -91,6 +95,14 @@ namespace Nkb
         [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
         public static extern void NKBSetCompositionCallback(CompositionCallback callback);
 
+        // Version 3: a JSON array of the fields (see FieldDeclaration); null or "[]" clears.
+        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+        public static extern void NKBDeclareFields(byte[] declarationsJson);
+
+        // Version 3; null removes the callback. NKBInitialize starts without one.
+        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+        public static extern void NKBSetFieldTappedCallback(FieldTappedCallback callback);
+
         [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
         public static extern void NKBFree(IntPtr buffer);
 
@@ -98,7 +110,8 @@ namespace Nkb
         public static extern int NKBAbiVersion();
 
         // The text as NUL-terminated UTF-8 for the imports above; null stays null. A lone
-        // surrogate becomes U+FFFD, and native code reads the text up to its first U+0000.
+        // surrogate becomes U+FFFD, and native code reads the text up to its first U+0000
+        // (NativeKeyboard refuses a text that holds one).
         public static byte[] Utf8(string text)
         {
             if (text == null)
@@ -110,21 +123,16 @@ namespace Nkb
             return bytes;
         }
 
-        // The NUL-terminated UTF-8 text at the pointer; "" for a null pointer. It does not free it.
+        // The NUL-terminated UTF-8 text at the pointer, decoded straight into its string (nothing
+        // else is allocated); string.Empty for an empty text and a null pointer. It does not free
+        // it.
         public static string ReadUtf8(IntPtr text)
         {
-            if (text == IntPtr.Zero)
+            if (text == IntPtr.Zero || Marshal.ReadByte(text) == 0)
             {
                 return string.Empty;
             }
-            int length = 0;
-            while (Marshal.ReadByte(text, length) != 0)
-            {
-                length++;
-            }
-            var bytes = new byte[length];
-            Marshal.Copy(text, bytes, 0, length);
-            return Encoding.UTF8.GetString(bytes);
+            return Marshal.PtrToStringUTF8(text);
         }
     }
 }

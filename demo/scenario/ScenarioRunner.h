@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "demo/scenario/ScenarioCommand.h"
-#include "demo/scenario/SimulatedUser.h"
 #include "demo/scenario/Transcript.h"
+#include "platform/sim/SimulatedUser.h"
 
 namespace platform {
 class Application;
@@ -86,6 +86,8 @@ class ScenarioRunner {
     static void onHardwareKeyboardChanged(int32_t connected);
     // The composition callback, which init registers as well.
     static void onComposition(int32_t start, int32_t end);
+    // The field-tapped callback, which init registers as well.
+    static void onFieldTapped(int32_t fieldId);
     static void report(std::string_view body);
 
     // The bridge's current input, or null before init.
@@ -102,7 +104,7 @@ class ScenarioRunner {
     static ScenarioRunner* active_;
 
     platform::Application& application_;
-    SimulatedUser user_;
+    platform::sim::SimulatedUser user_;
     ScenarioOptions options_;
     Transcript transcript_;
 };

@@ -12,6 +12,7 @@
 #include "platform/Application.h"
 #include "platform/TextInput.h"
 #include "platform/TextView.h"
+#include "platform/web/WebTraits.h"
 
 extern "C" {
 void nkb_dom_focus(void* input, int multiline);
@@ -22,6 +23,7 @@ void nkb_dom_traits(void* input, int multiline, const char* inputMode, const cha
                     int autocorrect, const char* enterKeyHint, int secure,
                     const char* autocomplete);
 void nkb_dom_remove(void* input);
+int nkb_dom_adopt(void* input, int multiline);
 }
 
 namespace platform {
@@ -40,72 +42,6 @@ int multiline(const TextInput& input) {
 
 int32_t toInt32(int64_t value) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
-// The platform's keyboard type as the web's inputmode.
-const char* inputMode(int64_t keyboardType) {
-    switch (keyboardType) {
-        case 3:
-            return "url";
-        case 4:
-        case 11:
-            return "numeric";
-        case 5:
-        case 6:
-            return "tel";
-        case 7:
-            return "email";
-        case 8:
-            return "decimal";
-        case 10:
-            return "search";
-        default:
-            return "text";
-    }
-}
-
-const char* autocapitalize(int64_t type) {
-    switch (type) {
-        case 0:
-            return "off";
-        case 1:
-            return "words";
-        case 3:
-            return "characters";
-        default:
-            return "sentences";
-    }
-}
-
-// The platform's return key as the web's enterkeyhint.
-const char* enterKeyHint(int64_t returnKeyType) {
-    switch (returnKeyType) {
-        case 1:
-        case 3:
-        case 5:
-            return "go";
-        case 2:
-        case 6:
-        case 8:
-            return "search";
-        case 4:
-        case 11:
-            return "next";
-        case 7:
-            return "send";
-        case 9:
-            return "done";
-        default:
-            return "enter";
-    }
-}
-
-const char* autocomplete(const std::string& contentType) {
-    if (contentType == "username" || contentType == "new-password" ||
-        contentType == "one-time-code") {
-        return contentType.c_str();
-    }
-    return contentType == "password" ? "current-password" : "off";
 }
 
 void write(const TextInput& input) {
@@ -155,6 +91,9 @@ namespace inputBinding {
 
 void focused(TextInput& input) {
     liveInputs().insert(&input);
+    // A declared field that the player's tap focused stands for this input from now on: it
+    // already has the focus, so the keyboard the tap raised stays and no second focus is made.
+    nkb_dom_adopt(&input, multiline(input));
     traitsReloaded(input);
     write(input);
     nkb_dom_focus(&input, multiline(input));
@@ -171,10 +110,18 @@ void changed(TextInput& input) {
 
 void traitsReloaded(TextInput& input) {
     liveInputs().insert(&input);
-    nkb_dom_traits(&input, multiline(input), inputMode(input.keyboardType()),
-                   autocapitalize(input.autocapitalizationType()),
-                   input.autocorrectionType() != 1 ? 1 : 0, enterKeyHint(input.returnKeyType()),
-                   input.isSecureTextEntry() ? 1 : 0, autocomplete(input.textContentType()));
+    if (input.isFirstResponder()) {
+        // A show for the input that already has the focus reloads its traits: a declared field
+        // tapped since then takes over here.
+        if (nkb_dom_adopt(&input, multiline(input)) != 0) {
+            write(input);
+        }
+    }
+    const web::WebTraits traits(input.keyboardType(), input.autocapitalizationType(),
+                                input.autocorrectionType(), input.returnKeyType(),
+                                input.isSecureTextEntry(), input.textContentType());
+    nkb_dom_traits(&input, multiline(input), traits.inputMode, traits.autocapitalize,
+                   traits.autocorrect, traits.enterKeyHint, traits.secure, traits.autocomplete);
 }
 
 void destroyed(TextInput& input) {

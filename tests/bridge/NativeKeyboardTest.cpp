@@ -13,6 +13,7 @@
 #include "bridge/NKBNativeKeyboard.h"
 #include "platform/Application.h"
 #include "platform/ApplicationScope.h"
+#include "tests/bridge/NKBNativeKeyboardTestPeer.h"
 
 namespace {
 
@@ -47,18 +48,19 @@ TEST_F(NativeKeyboardTest, CreationPlacesSixHiddenViewsOutsideTheWindow) {
     const auto controller = NKBNativeKeyboard::getInstance();
     auto& window = scope_.application().keyWindow();
 
+    const auto views = NKBNativeKeyboardTestPeer::views(*controller);
     struct Expected {
         const platform::TextInput* view;
         platform::Rect frame;
         std::string contentType;
     };
     const Expected expected[] = {
-        {controller->usernameView().get(), {-500, 0, 250, 50}, "username"},
-        {controller->passwordView().get(), {-500, -50, 250, 50}, "password"},
-        {controller->newpasswordView().get(), {-500, -100, 250, 50}, "new-password"},
-        {controller->oneTimeCodeView().get(), {-500, -150, 250, 50}, "one-time-code"},
-        {controller->singleLineView().get(), {-500, -200, 250, 50}, ""},
-        {controller->multilineView().get(), {-500, -250, 250, 50}, ""},
+        {views[0].get(), {-500, 0, 250, 50}, "username"},
+        {views[1].get(), {-500, -50, 250, 50}, "password"},
+        {views[2].get(), {-500, -100, 250, 50}, "new-password"},
+        {views[3].get(), {-500, -150, 250, 50}, "one-time-code"},
+        {views[4].get(), {-500, -200, 250, 50}, ""},
+        {views[5].get(), {-500, -250, 250, 50}, ""},
     };
     ASSERT_EQ(window.subviews().size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
@@ -73,7 +75,7 @@ TEST_F(NativeKeyboardTest, CreationPlacesSixHiddenViewsOutsideTheWindow) {
         EXPECT_FALSE(platform::intersects(frame, window.frame()));
         EXPECT_EQ(view.textContentType(), expected[i].contentType);
     }
-    EXPECT_EQ(controller->currentView(), controller->singleLineView());
+    EXPECT_EQ(&NKBNativeKeyboardTestPeer::currentView(*controller), views[4].get());
 }
 
 // Guards against a replaced controller living on through its views or notification handlers and
@@ -81,13 +83,13 @@ TEST_F(NativeKeyboardTest, CreationPlacesSixHiddenViewsOutsideTheWindow) {
 TEST_F(NativeKeyboardTest, ASecondInitializeLetsTheFirstControllerGo) {
     initializeCountingTextReports();
     std::weak_ptr<NKBNativeKeyboard> first = NKBNativeKeyboard::getInstance();
-    const auto oldView = first.lock()->singleLineView();
+    const auto oldView = NKBNativeKeyboardTestPeer::views(*first.lock())[4];
 
     initializeCountingTextReports();
     queue_.runFor(1);
 
     EXPECT_TRUE(first.expired());
-    ASSERT_NE(NKBNativeKeyboard::getInstance()->singleLineView(), oldView);
+    ASSERT_NE(NKBNativeKeyboardTestPeer::views(*NKBNativeKeyboard::getInstance())[4], oldView);
     ASSERT_TRUE(oldView->becomeFirstResponder());
     oldView->insertText(u"x");
     oldView->deleteBackward();
@@ -103,13 +105,7 @@ TEST_F(NativeKeyboardTest, RequestsFromSeveralThreadsAreEachAppliedOnceInOrder) 
 
     // Every text the views take, in the order they take it (observed on the main thread).
     std::vector<std::u16string> applied;
-    for (platform::TextInput* view :
-         {static_cast<platform::TextInput*>(controller->usernameView().get()),
-          static_cast<platform::TextInput*>(controller->passwordView().get()),
-          static_cast<platform::TextInput*>(controller->newpasswordView().get()),
-          static_cast<platform::TextInput*>(controller->oneTimeCodeView().get()),
-          static_cast<platform::TextInput*>(controller->singleLineView().get()),
-          static_cast<platform::TextInput*>(controller->multilineView().get())}) {
+    for (const auto& view : NKBNativeKeyboardTestPeer::views(*controller)) {
         view->addTextObserver(
             [&applied](const platform::TextInput& input) { applied.push_back(input.text()); });
     }

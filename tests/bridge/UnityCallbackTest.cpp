@@ -64,11 +64,11 @@ void reportEverything(const NKBUnityCallback& callback) {
 }
 
 // Each report reaches its own engine function exactly once: a doubled call, or two functions
-// swapped in the nine-argument constructor, shows up as a wrong line here.
+// swapped in the table of nine, shows up as a wrong line here.
 TEST_F(UnityCallback, EachReportCallsItsOwnFunctionOnceWithItsValues) {
-    const NKBUnityCallback callback(textEditUpdate, keyboardShow, keyboardHide, keyboardDone,
-                                    keyboardNext, keyboardCancel, specialKeyPressed,
-                                    keyboardHeightChanged, hardwareKeyboardChanged);
+    const NKBUnityCallback callback({textEditUpdate, keyboardShow, keyboardHide, keyboardDone,
+                                     keyboardNext, keyboardCancel, specialKeyPressed,
+                                     keyboardHeightChanged, hardwareKeyboardChanged});
     reportEverything(callback);
     const std::vector<std::string> expected = {
         // The positions stay UTF-16 units (the emoji is two of them, and four bytes of UTF-8).
@@ -91,15 +91,12 @@ TEST_F(UnityCallback, EachReportCallsItsOwnFunctionOnceWithItsValues) {
 // for a null entry either: nobody would free it (the leak checker of the address-sanitizer build
 // reports it).
 TEST_F(UnityCallback, NullEntriesAreSkipped) {
-    const NKBUnityCallback none(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                nullptr, nullptr);
+    const NKBUnityCallback none({});
     reportEverything(none);
     EXPECT_TRUE(received.empty());
 
-    NKBUnityCallback some(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                          nullptr);
-    some.setKeyboardHide(keyboardHide);
-    some.setSpecialKeyPressed(specialKeyPressed);
+    const NKBUnityCallback some(
+        {.keyboardHide = keyboardHide, .specialKeyPressed = specialKeyPressed});
     reportEverything(some);
     EXPECT_EQ(received, (std::vector<std::string>{"hide", "key 1"}));
 }

@@ -2,7 +2,7 @@
 // as the browser's input events on the focused hidden input (the engine's session: chromium.mjs,
 // firefox.mjs, webkit.mjs).
 const engineCommands = new Set(['init', 'enable-updates', 'disable-updates', 'show', 'hide',
-  'restore', 'update', 'request-update', 'enable-hw-updates', 'disable-hw-updates']);
+  'restore', 'update', 'request-update', 'enable-hw-updates', 'disable-hw-updates', 'declare']);
 
 // Where the test page puts its game canvas and the area outside it (CSS pixels).
 const gamePoint = {x: 195, y: 200};
@@ -114,6 +114,18 @@ export class User {
         return;
       case 'tap-game':
         await this.tap(gamePoint);
+        return;
+      case 'tap-field':
+        await this.tap(await this.session.evaluate(`harness.fieldPoint(${args[0]})`));
+        return;
+      case 'fill':
+        await this.session.evaluate(`harness.fill(${args[0]}, ${JSON.stringify(args[1])})`);
+        return;
+      case 'trace-tap-focus':
+        await this.session.evaluate('harness.traceTapFocus()');
+        return;
+      case 'declared-fields':
+        await this.session.evaluate('harness.declaredFields()');
         return;
       case 'keyboard-hide-button':
         await this.session.hideButton();

@@ -1,6 +1,9 @@
 // A "game" that draws its own text fields on a canvas and uses the keyboard bridge through its
-// C ABI only. A tap on a field asks for the keyboard; the callbacks bring the validated text
-// back; the log panel shows every callback as the host's transcripts do.
+// C ABI only. It declares where it draws its fields (NKBDeclareFields): the bridge lays real,
+// labelled inputs over them, so a tap on a field raises the phone's keyboard on the first tap,
+// screen readers list the fields and password managers fill them. The bridge names the tapped
+// field (onFieldTapped) and the game answers with its show; the callbacks bring the validated
+// text back; the log panel shows every callback as the host's transcripts do.
 'use strict';
 
 const fields = [
@@ -40,7 +43,22 @@ function layout() {
     field.box = {x: 20, y: y + 18, width: width - 40, height};
     y += height + 34;
   }
+  declareFields(ratio);
   draw();
+}
+
+// Where the fields are drawn, in the canvas's backing-store pixels, with their labels and the
+// configuration their shows use. Declared again whenever the layout changes.
+function declareFields(ratio) {
+  if (!nkb || !nkb._NKBDeclareFields) {
+    return;
+  }
+  const declaration = fields.map((field, id) => ({
+    id, label: field.label, configuration: field.config,
+    x: field.box.x * ratio, y: field.box.y * ratio,
+    width: field.box.width * ratio, height: field.box.height * ratio,
+  }));
+  withCString(JSON.stringify(declaration), (json) => nkb._NKBDeclareFields(json));
 }
 
 function shown(field) {
@@ -147,8 +165,11 @@ function focusField(index) {
   draw();
 }
 
-// Taps on the game never take the focus from the bridge's hidden input.
+// Taps on the game never take the focus from the bridge's input.
 canvas.addEventListener('mousedown', (event) => event.preventDefault());
+// Taps on the declared fields reach the bridge's inputs over them, and the bridge names the field
+// (onFieldTapped); a tap elsewhere on the canvas is the game's: it puts the keyboard away. (A
+// bridge without declarations, before C ABI version 3, leaves every tap to the canvas.)
 canvas.addEventListener('pointerup', (event) => {
   const rect = canvas.getBoundingClientRect();
   const x = event.clientX - rect.left;
@@ -163,7 +184,7 @@ canvas.addEventListener('pointerup', (event) => {
 });
 window.addEventListener('resize', layout);
 
-NkbModule({printErr: (line) => log('log ' + line)}).then((module) => {
+NkbModule({canvas, printErr: (line) => log('log ' + line)}).then((module) => {
   nkb = module;
   const table = callbacks();
   nkb._NKBInitialize(...table);
@@ -171,6 +192,14 @@ NkbModule({printErr: (line) => log('log ' + line)}).then((module) => {
     marked = from >= 0 ? [from, to] : null;
     log(`onComposition ${from} ${to}`);
   }, 'vii'));
+  if (nkb._NKBSetFieldTappedCallback) {
+    nkb._NKBSetFieldTappedCallback(nkb.addFunction((id) => {
+      log(`onFieldTapped ${id}`);
+      if (id !== active && id >= 0 && id < fields.length) {
+        focusField(id);
+      }
+    }, 'vi'));
+  }
   nkb._NKBEnableUpdates();
   log(`bridge ready (C ABI version ${nkb._NKBAbiVersion()}): tap a field`);
   layout();

@@ -101,7 +101,8 @@
         throw new Error('no recording ' + name);
       }
       const element = document.activeElement;
-      if (!element || !element.hasAttribute('data-nkb-input')) {
+      if (!element ||
+          !(element.hasAttribute('data-nkb-input') || element.hasAttribute('data-nkb-field'))) {
         return;
       }
       // The composition's letters in the element.

@@ -55,7 +55,10 @@
 
   for (const kind of ['focusin', 'focusout']) {
     document.addEventListener(kind, (event) => {
-      if (!event.target.hasAttribute || !event.target.hasAttribute('data-nkb-input')) {
+      // The bridge's elements: its hidden inputs and the declared fields over the canvas.
+      const target = event.target;
+      if (!target.hasAttribute ||
+          !(target.hasAttribute('data-nkb-input') || target.hasAttribute('data-nkb-field'))) {
         return;
       }
       if (kind === 'focusin') {

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "bridge/NKBEditableText.h"
+#include "bridge/NKBNativeKeyboardConfiguration.h"
+#include "bridge/NKBUnityCallback.h"
+#include "validation/NKBTextValidator.h"
+
+// The field being edited: its rules (validation kind, line type, character limit, emoji), the
+// text and selection that engine and input last agreed on, the composition under way, and an edit
+// held while an engine request is applied. It decides whether a user's edit may happen, validates
+// and corrects it once it has happened, reports it to the engine, and writes the engine's pushes
+// into the input. It knows the input only as NKBEditableText and the engine only as the callback
+// table, so it runs without a platform. Main thread only.
+//
+// Marked text. An input method (Japanese, Chinese, Korean) shows the letters being composed as
+// marked text until the player picks a candidate. Validating, rewriting or refusing them breaks
+// the input method (the candidates vanish, letters double, a marked "k" is upper-cased before it
+// becomes "か"), so while text is marked in the input:
+//   - should-change: a change that starts a composition (nothing marked yet) follows the rules of
+//     any insertion: a full field refuses it, emoji are refused where not allowed, and "\n" is the
+//     done key as always. Once text is marked, every update of it is allowed: no limit check and
+//     no emoji check (input methods offer emoji among their candidates).
+//   - did-change: no validation, no rewrite, no clearing of the undo history. The engine hears
+//     the text and selection as they are (it draws the marked letters), preceded by the marked
+//     range through the composition callback.
+//   - the commit: the committed letters count as one insertion made when the composition began.
+//     Emoji are removed from them when the field does not allow them, then the whole text is
+//     validated and corrected as after any edit, and reported, preceded once by the composition
+//     callback's -1, -1. Letters removed instead of committed end the composition the same way.
+//     The emoji are removed at the commit itself, also while an engine request holds the report
+//     back, because only then is it known which letters were committed.
+//
+// Held edits. While an engine request is being applied a user's edit is neither validated nor
+// reported; it is remembered instead, and handled later as an edit of the input as it then
+// stands (handleHeldEdit). The return key that reports done handles a remembered edit first, so
+// that the engine has the field's text before it hears done.
+class NKBEditedField {
+  public:
+    // Writes one log line through the platform.
+    using Log = std::function<void(const std::string& line)>;
+
+    NKBEditedField(std::shared_ptr<const NKBUnityCallback> callbacks, Log log);
+
+    // Takes the field's rules from a show's configuration.
+    void configure(const NKBNativeKeyboardConfiguration& configuration);
+
+    // Puts the engine's text and selection into the input where they differ from what engine and
+    // input last agreed on, or always when forced. A refused text leaves the agreed values as
+    // they were; a refused selection leaves the agreed selection.
+    void applyTextEditUpdate(NKBEditableText& input, const std::u16string& text,
+                             int32_t selectionStartPosition, int32_t selectionEndPosition,
+                             bool forced);
+
+    // Whether the user's edit replacing `length` units at `location` by `replacement` may happen.
+    // "\n" in a field whose line type takes no new line is refused and reported as done.
+    bool shouldChangeText(NKBEditableText& input, uint64_t location, uint64_t length,
+                          const std::u16string& replacement);
+
+    // The user's edit has happened: validated, corrected and reported, or held while
+    // `requestBeingApplied`.
+    void textDidChange(NKBEditableText& input, bool requestBeingApplied);
+
+    // Handles an edit remembered while an engine request was applied, on the input as it stands;
+    // nothing when no edit is remembered.
+    void handleHeldEdit(NKBEditableText& input);
+
+    // The delete key, reported as a special key.
+    void deleteKeyPressed() const;
+
+    int32_t lineType() const { return lineType_; }
+
+  private:
+    // A commit of marked text: removes emoji from the committed letters where the field does not
+    // allow them. Letters removed rather than committed are left alone.
+    void removeCommittedEmoji(NKBEditableText& input);
+
+    // Writes the corrected result into the input, the caret keeping its distance from the end of
+    // the text (logged when the platform refuses it).
+    void correctText(NKBEditableText& input, const std::u16string& text, int32_t selectionStart,
+                     const std::u16string& result);
+
+    // Validates and corrects the user's edit (unless text is marked) and reports it, with the
+    // marked range or the end of the composition first.
+    void reportUserEdit(NKBEditableText& input);
+
+    std::shared_ptr<const NKBUnityCallback> unityCallback_;
+    Log log_;
+    NKBTextValidator textValidator_;
+
+    int32_t characterValidation_ = 0;
+    int32_t lineType_ = 0;
+    bool emojisAllowed_ = false;
+    uint64_t characterLimit_ = 0;
+
+    std::optional<std::u16string> lastText_;
+    int32_t lastSelectionStartPosition_ = 0;
+    int32_t lastSelectionEndPosition_ = 0;
+
+    // The marked letters last seen in the input and where they start, while the input method
+    // composes.
+    struct Composition {
+        int64_t start = 0;
+        std::u16string letters;
+    };
+    std::optional<Composition> composition_;
+    // The engine has been told of a marked range and not yet of the composition's end.
+    bool compositionReported_ = false;
+    // A user's edit happened while an engine request was being applied.
+    bool editHeld_ = false;
+};

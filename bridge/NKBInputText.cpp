@@ -1,0 +1,60 @@
+#include "bridge/NKBInputText.h"
+
+#include "platform/Exception.h"
+#include "platform/TextView.h"
+
+NKBTextRange NKBInputText::selection() const {
+    const auto range = input_.selectedTextRange();
+    const auto beginning = input_.beginningOfDocument();
+    return {input_.offsetFromPosition(beginning, range.start),
+            input_.offsetFromPosition(beginning, range.end)};
+}
+
+std::optional<NKBTextRange> NKBInputText::markedRange() const {
+    const auto marked = input_.markedTextRange();
+    if (!marked) {
+        return std::nullopt;
+    }
+    return NKBTextRange{marked->start.offset, marked->end.offset};
+}
+
+bool NKBInputText::writeText(const std::u16string& text) {
+    try {
+        view_.changeText(text);
+        return true;
+    } catch (const platform::Exception&) {
+        return false;
+    }
+}
+
+bool NKBInputText::writeSelection(int32_t start, int32_t end) {
+    try {
+        view_.changeSelection(start, end);
+        return true;
+    } catch (const platform::Exception&) {
+        return false;
+    }
+}
+
+void NKBInputText::replaceText(const std::u16string& text) {
+    input_.undoManager().removeAllActions();
+    input_.setText(text);
+}
+
+bool NKBInputText::placeCaret(int32_t caret) {
+    try {
+        // The multi-line view takes a range and throws when the caret lies outside the text; a
+        // single-line view takes positions and ignores one outside it.
+        if (auto* const textView = dynamic_cast<platform::TextView*>(&input_)) {
+            // A negative caret becomes a location far outside the text, which the view refuses.
+            const auto location = static_cast<uint64_t>(static_cast<int64_t>(caret));
+            textView->setSelectedRange({location, 0});
+            return true;
+        }
+        const auto position = input_.positionFromPosition(input_.beginningOfDocument(), caret);
+        input_.setSelectedTextRange(input_.textRangeFromPosition(position, position));
+        return true;
+    } catch (const platform::Exception&) {
+        return false;
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "bridge/NKBNativeKeyboard.h"
+#include "platform/TextInput.h"
+
+// The tests' one way into the controller's internals: the hidden views as they were made, and
+// whether an engine request is being applied. Everything else tests reach through the C ABI and
+// the platform stand-in.
+class NKBNativeKeyboardTestPeer {
+  public:
+    // The six hidden views in the order they were made: user name, password, new password,
+    // one-time code, single line, multi-line.
+    static std::vector<std::shared_ptr<platform::TextInput>> views(
+        const NKBNativeKeyboard& controller) {
+        const NKBHiddenInputs& inputs = *controller.inputs_;
+        return {inputs.usernameView_,    inputs.passwordView_,   inputs.newpasswordView_,
+                inputs.oneTimeCodeView_, inputs.singleLineView_, inputs.multilineView_};
+    }
+
+    static platform::TextInput& currentView(const NKBNativeKeyboard& controller) {
+        return controller.inputs_->currentTextInput();
+    }
+
+    // True while user edits are held because an engine request is being applied.
+    static bool requestBeingApplied(const NKBNativeKeyboard& controller) {
+        return controller.currentEvent_ != nullptr;
+    }
+};
