@@ -181,6 +181,8 @@ void NKBNativeKeyboard::onKeyboardWillHide() {
     const bool dismissedWhileAppearing =
         state_ == NKBKeyboardStatePendingShow && metrics_.currentKeyboardHeight() > 0;
     if (dismissedWhileVisible || dismissedWhileAppearing) {
+        // The dismissal committed any marked letters: the engine hears them before the cancel.
+        finishComposition();
         unityCallback_->onKeyboardCancel();
         state_ = NKBKeyboardStateHidden;
     }

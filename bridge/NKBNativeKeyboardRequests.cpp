@@ -23,8 +23,11 @@ void NKBNativeKeyboard::showKeyboard(std::optional<std::u16string> text,
                                      int32_t selectionStartPosition, int32_t selectionEndPosition,
                                      std::u16string_view configurationJSON) {
     auto configuration = NKBNativeKeyboardConfiguration::fromJSONText(configurationJSON);
+    // The show's text is the engine's latest word on the field, as a push is.
+    const uint64_t pushNumber = text ? field_.engineKnowledge().pushed(*text).number : 0;
     unityEventQueue_->enqueue(std::make_shared<NKBKeyboardShowEvent>(
-        std::move(text), selectionStartPosition, selectionEndPosition, std::move(configuration)));
+        std::move(text), selectionStartPosition, selectionEndPosition, std::move(configuration),
+        pushNumber));
 }
 
 void NKBNativeKeyboard::hideKeyboard() {
@@ -38,22 +41,45 @@ void NKBNativeKeyboard::restoreKeyboard() {
 
 void NKBNativeKeyboard::updateTextEdit(std::u16string text, int32_t selectionStartPosition,
                                        int32_t selectionEndPosition) {
+    auto push = field_.engineKnowledge().pushed(text);
     unityEventQueue_->enqueue(std::make_shared<NKBTextEditUpdateEvent>(
-        std::move(text), selectionStartPosition, selectionEndPosition));
+        std::move(text), selectionStartPosition, selectionEndPosition, std::move(push)));
 }
 
 void NKBNativeKeyboard::requestTextEditUpdate() {
     NKBUtil::runOnMainThread(
         [self = shared_from_this()] {
-            self->inputs_->currentView()->requestFocus();
-            self->inputs_->currentView()->refreshInputViews();
-            NKBUtil::runOnMainThread([self] { self->inputs_->currentView()->loseFocus(); },
-                                     focusHoldDuration);
+            const auto view = self->inputs_->currentView();
+            view->requestFocus();
+            view->refreshInputViews();
+            NKBUtil::runOnMainThread(
+                [self, view, shows = self->showsProcessed_] {
+                    self->releaseFocusHold(*view, shows);
+                },
+                focusHoldDuration);
         },
         focusHoldDelay);
 }
 
+void NKBNativeKeyboard::releaseFocusHold(const NKBInputView& view, uint64_t showsAtHold) {
+    // The focus belongs to a field shown since, or has moved on: not the hold's to release.
+    if (showsProcessed_ != showsAtHold || inputs_->currentView().get() != &view ||
+        !inputs_->currentTextInput().isFirstResponder()) {
+        return;
+    }
+    finishComposition();
+    inputs_->currentView()->loseFocus();
+}
+
+void NKBNativeKeyboard::finishComposition() {
+    NKBInputText input(inputs_->currentTextInput(), *inputs_->currentView());
+    field_.finishComposition(input);
+}
+
 void NKBNativeKeyboard::processKeyboardShowEvent(const NKBKeyboardShowEvent& event) {
+    // The field being left hears the end of its composition before the next one is configured.
+    finishComposition();
+    ++showsProcessed_;
     const auto configuration = configurationOf(event);
     field_.configure(configuration);
 
@@ -65,6 +91,7 @@ void NKBNativeKeyboard::processKeyboardShowEvent(const NKBKeyboardShowEvent& eve
         NKBInputText input(inputs_->currentTextInput(), *inputs_->currentView());
         field_.applyTextEditUpdate(input, *event.text(), event.selectionStartPosition(),
                                    event.selectionEndPosition(), true);
+        field_.reportIfEngineBehind(input, event.pushNumber());
     }
 
     // A show that switched views waits in PendingReshow for the old keyboard to go. Any other
@@ -92,6 +119,7 @@ void NKBNativeKeyboard::determineCurrentView(int32_t autofillType, int32_t lineT
 }
 
 void NKBNativeKeyboard::processKeyboardHideEvent(const NKBKeyboardHideEvent& /*event*/) {
+    finishComposition();
     state_ = NKBKeyboardStatePendingHide;
     pendingStartTime_ = now();
     inputs_->currentView()->loseFocus();
@@ -99,8 +127,9 @@ void NKBNativeKeyboard::processKeyboardHideEvent(const NKBKeyboardHideEvent& /*e
 
 void NKBNativeKeyboard::processTextEditUpdateEvent(const NKBTextEditUpdateEvent& event) {
     NKBInputText input(inputs_->currentTextInput(), *inputs_->currentView());
-    field_.applyTextEditUpdate(input, event.text(), event.selectionStartPosition(),
-                               event.selectionEndPosition(), false);
+    field_.applyPush(input, event.text(), event.selectionStartPosition(),
+                     event.selectionEndPosition(), event.push().base);
+    field_.reportIfEngineBehind(input, event.push().number);
 }
 
 void NKBNativeKeyboard::beginPendingShow() {

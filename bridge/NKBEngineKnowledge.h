@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// What the engine last knew of the field's text: the last text reported to it, or its own later
+// push (a show's text counts as a push). The engine pushes from any thread, the bridge reports on
+// the main thread, so the knowledge is kept under its own lock. Texts are kept as the engine
+// receives them (see received).
+class NKBEngineKnowledge {
+  public:
+    // A push as it was made: the text it was made against (none while the engine has neither
+    // pushed nor been told anything) and its number, counting every push and show.
+    struct Push {
+        std::optional<std::u16string> base;
+        uint64_t number = 0;
+    };
+
+    // The engine pushes `text` (or shows a field with it): answers what the push is made against.
+    Push pushed(std::u16string_view text);
+
+    // The bridge reported `text` to the engine.
+    void reported(std::u16string_view text);
+
+    // What the engine knows now, provided push `number` is the last it made; none when it made a
+    // later one (still to be applied) or knows nothing.
+    std::optional<std::u16string> knownAfter(uint64_t number) const;
+
+    // The text as the engine receives it across the C boundary: it ends at the first U+0000, and
+    // each lone surrogate becomes U+FFFD.
+    static std::u16string received(std::u16string_view text);
+
+  private:
+    mutable std::mutex mutex_;
+    std::optional<std::u16string> text_;
+    uint64_t pushes_ = 0;
+};
