@@ -17,6 +17,14 @@ void NKBEngineKnowledge::reported(std::u16string_view text) {
     text_ = std::move(now);
 }
 
+void NKBEngineKnowledge::shown(uint64_t number, std::u16string_view text) {
+    std::u16string now = received(text);
+    const std::lock_guard lock(mutex_);
+    if (number == pushes_) {
+        text_ = std::move(now);
+    }
+}
+
 std::optional<std::u16string> NKBEngineKnowledge::knownAfter(uint64_t number) const {
     const std::lock_guard lock(mutex_);
     if (number != pushes_) {

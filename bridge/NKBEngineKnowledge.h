@@ -25,6 +25,10 @@ class NKBEngineKnowledge {
     // The bridge reported `text` to the engine.
     void reported(std::u16string_view text);
 
+    // Show `number` has started a new field with `text`: while it is the engine's last push, the
+    // engine knows the field as that text (reports of the field it left say nothing of this one).
+    void shown(uint64_t number, std::u16string_view text);
+
     // What the engine knows now, provided push `number` is the last it made; none when it made a
     // later one (still to be applied) or knows nothing.
     std::optional<std::u16string> knownAfter(uint64_t number) const;
