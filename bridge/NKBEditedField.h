@@ -110,6 +110,10 @@ class NKBEditedField {
     void deleteKeyPressed() const;
 
     int32_t lineType() const { return lineType_; }
+    // The limit of the player's edits in UTF-16 units; 0 for none.
+    uint64_t characterLimit() const { return characterLimit_; }
+    // An edit waits to be handled (handleHeldEdit).
+    bool holdsEdit() const { return editHeld_; }
 
   private:
     // The marked letters last seen in the input and where they start, while the input method
