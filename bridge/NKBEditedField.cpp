@@ -79,6 +79,10 @@ void NKBEditedField::applyPush(NKBEditableText& input, const std::u16string& tex
         applyTextEditUpdate(input, text, selectionStartPosition, selectionEndPosition, false);
         return;
     }
+    if (input.markedRange()) {
+        // The player's letters are merged as committed, corrected by the field's rules.
+        input.commitMarkedText();
+    }
     const auto selection = selectionOf(input);
     const auto merged =
         NKBTextMerge::merge(*base, {text, selectionStartPosition, selectionEndPosition},
