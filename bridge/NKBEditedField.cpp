@@ -270,8 +270,9 @@ void NKBEditedField::reportUserEdit(NKBEditableText& input) {
 }
 
 void NKBEditedField::report(const std::u16string& text, int32_t start, int32_t end) {
-    unityCallback_->onTextEditUpdate(text, start, end);
+    // Known before the engine hears it: a push made from inside the callback is made against it.
     engineKnowledge_.reported(text);
+    unityCallback_->onTextEditUpdate(text, start, end);
     lastText_ = text;
     lastSelectionStartPosition_ = start;
     lastSelectionEndPosition_ = end;

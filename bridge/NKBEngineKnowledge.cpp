@@ -7,6 +7,7 @@
 NKBEngineKnowledge::Push NKBEngineKnowledge::pushed(std::u16string_view text) {
     std::u16string now = received(text);
     const std::lock_guard lock(mutex_);
+    lastPushed_ = now;
     Push push{std::exchange(text_, std::move(now)), ++pushes_};
     return push;
 }
@@ -17,12 +18,9 @@ void NKBEngineKnowledge::reported(std::u16string_view text) {
     text_ = std::move(now);
 }
 
-void NKBEngineKnowledge::shown(uint64_t number, std::u16string_view text) {
-    std::u16string now = received(text);
+void NKBEngineKnowledge::fieldStarted() {
     const std::lock_guard lock(mutex_);
-    if (number == pushes_) {
-        text_ = std::move(now);
-    }
+    text_ = lastPushed_;
 }
 
 std::optional<std::u16string> NKBEngineKnowledge::knownAfter(uint64_t number) const {

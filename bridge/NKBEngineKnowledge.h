@@ -25,9 +25,10 @@ class NKBEngineKnowledge {
     // The bridge reported `text` to the engine.
     void reported(std::u16string_view text);
 
-    // Show `number` has started a new field with `text`: while it is the engine's last push, the
-    // engine knows the field as that text (reports of the field it left say nothing of this one).
-    void shown(uint64_t number, std::u16string_view text);
+    // A show has started a new field: reports made since the engine's last push were of the
+    // field being left, so the engine knows the new field as its last push (the show's text, or
+    // a push made after the show).
+    void fieldStarted();
 
     // What the engine knows now, provided push `number` is the last it made; none when it made a
     // later one (still to be applied) or knows nothing.
@@ -40,5 +41,7 @@ class NKBEngineKnowledge {
   private:
     mutable std::mutex mutex_;
     std::optional<std::u16string> text_;
+    // The text of the engine's last push or show.
+    std::optional<std::u16string> lastPushed_;
     uint64_t pushes_ = 0;
 };

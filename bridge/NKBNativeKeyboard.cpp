@@ -139,8 +139,15 @@ void NKBNativeKeyboard::update() {
             break;
     }
 
+    // The events queued when the pass begins; those the engine queues from inside its callbacks
+    // meanwhile wait for the next tick, so that an engine answering every report with a push
+    // cannot hold the tick for ever.
     currentEvent_ = nullptr;
-    while (auto event = popEvent()) {
+    for (uint64_t queued = unityEventQueue_->getCount(); queued > 0; --queued) {
+        auto event = popEvent();
+        if (!event) {
+            break;
+        }
         currentEvent_ = event;
         switch (event->getType()) {
             case NKBEventTypeTextEditUpdate:

@@ -147,8 +147,8 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
     static void runLoopRound(NKBLoopSwitch NKBNativeKeyboard::*loop, void (*task)(), float interval,
                              Round round);
 
-    // One tick: advances the keyboard state machine, then (unless it waits) processes every
-    // queued event in order and reports a changed keyboard height.
+    // One tick: advances the keyboard state machine, then (unless it waits) processes the events
+    // queued when the pass begins, in order, and reports a changed keyboard height.
     void update();
 
     // The next queued event, or null.

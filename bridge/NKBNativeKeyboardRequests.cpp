@@ -91,7 +91,7 @@ void NKBNativeKeyboard::processKeyboardShowEvent(const NKBKeyboardShowEvent& eve
         NKBInputText input(inputs_->currentTextInput(), *inputs_->currentView());
         field_.applyTextEditUpdate(input, *event.text(), event.selectionStartPosition(),
                                    event.selectionEndPosition(), true);
-        field_.engineKnowledge().shown(event.pushNumber(), *event.text());
+        field_.engineKnowledge().fieldStarted();
         field_.reportIfEngineBehind(input, event.pushNumber());
     }
 

@@ -525,7 +525,7 @@ class Session {
                            ", " + std::to_string(end) + ", " +
                            (configuration ? escaped(*configuration) : "NULL") + ")";
                 });
-                noteEngineText(Extensions::fromUnityStringReplacing(text.c_str()));
+                noteShow(Extensions::fromUnityStringReplacing(text.c_str()));
                 noteConfiguration(configuration.value_or(std::string()));
                 NKBShowKeyboard(text.c_str(), start, end,
                                 configuration ? configuration->c_str() : nullptr);
@@ -574,7 +574,7 @@ class Session {
                         return "# NKBShowKeyboard(" + escaped(bytes) + ", " +
                                std::to_string(start) + ", " + std::to_string(end) + ", NULL)";
                     });
-                    noteEngineText(Extensions::fromUnityStringReplacing(bytes.c_str()));
+                    noteShow(Extensions::fromUnityStringReplacing(bytes.c_str()));
                     NKBShowKeyboard(bytes.c_str(), start, end, nullptr);
                     return;
                 }
@@ -687,6 +687,15 @@ class Session {
         }
     }
 
+    // A show starts a new field: until the controller has processed it, what the engine hears is
+    // of the field being left.
+    void noteShow(const std::optional<std::u16string>& text) {
+        if (NKBNativeKeyboard::getInstance()) {
+            noteEngineText(text);
+            ++showsMade_;
+        }
+    }
+
     void noteEngineCommand(const ScenarioCommand& command) {
         switch (command.kind) {
             case CommandKind::Init:
@@ -697,7 +706,7 @@ class Session {
                     scenario::Utf8Codec::encode(command.text(0)).c_str()));
                 break;
             case CommandKind::Show:
-                noteEngineText(Extensions::fromUnityStringReplacing(
+                noteShow(Extensions::fromUnityStringReplacing(
                     scenario::Utf8Codec::encode(command.text(0)).c_str()));
                 noteConfiguration(command.config(3));
                 break;
@@ -716,6 +725,7 @@ class Session {
     void forgetEngineKnowledge() {
         engineKnows_.reset();
         lastReceived_ = {};
+        showsMade_ = 0;
     }
 
     // After an update, with nothing queued, nothing being applied and no edit held back, the
@@ -816,6 +826,11 @@ class Session {
         std::u16string text = scenario::Utf8Codec::decodeLenient(parsed.get<std::string>());
         lastReceived_ = {text, std::stoi(std::string(body.substr(startSpace + 1))),
                          std::stoi(std::string(body.substr(endSpace + 1)))};
+        const auto controller = NKBNativeKeyboard::getInstance();
+        if (controller && NKBNativeKeyboardTestPeer::showsProcessed(*controller) < showsMade_) {
+            // Of the field a show is leaving.
+            return;
+        }
         engineKnows_ = std::move(text);
     }
 
@@ -840,6 +855,8 @@ class Session {
     };
     Received lastReceived_;
     std::optional<std::u16string> engineKnows_;
+    // Shows the engine has made on the current controller (each is processed in turn).
+    uint64_t showsMade_ = 0;
     // The user typed, pasted or composed a lone surrogate, or a show brought custom rules (whose
     // replacement values may be one): the field may then hold one.
     bool loneSurrogateExpected_ = false;

@@ -34,6 +34,11 @@ class NKBNativeKeyboardTestPeer {
         return controller.unityEventQueue_->getCount();
     }
 
+    // Shows the controller has processed.
+    static uint64_t showsProcessed(const NKBNativeKeyboard& controller) {
+        return controller.showsProcessed_;
+    }
+
     static const NKBEditedField& field(const NKBNativeKeyboard& controller) {
         return controller.field_;
     }
