@@ -647,8 +647,10 @@ class Session {
             checkEngineKnowsField();
             return;
         }
-        if (command.kind != CommandKind::Commit && command.kind != CommandKind::Dismiss &&
-            hasLoneSurrogate(command.text(0))) {
+        const bool entersText = command.kind == CommandKind::Type ||
+                                command.kind == CommandKind::Paste ||
+                                command.kind == CommandKind::Compose;
+        if (entersText && hasLoneSurrogate(command.text(0))) {
             loneSurrogateExpected_ = true;
         }
         const auto watched = watchedField();
@@ -721,8 +723,11 @@ class Session {
         }
     }
 
-    // A new bridge knows nothing of what the engine was told before.
+    // A new bridge knows nothing of what the engine was told before. A bridge made while another
+    // existed leaves the other's views in the window, whose edits (one may keep the focus) still
+    // reach the engine beside the new field: the engine's knowledge is no longer checked.
     void forgetEngineKnowledge() {
+        controllerReplaced_ = ++initializations_ > 1;
         engineKnows_.reset();
         lastReceived_ = {};
         showsMade_ = 0;
@@ -733,7 +738,7 @@ class Session {
     // the controller's current one (a controller made again leaves its predecessor's views).
     void checkEngineKnowsField() {
         const auto controller = NKBNativeKeyboard::getInstance();
-        if (!controller || !engineKnows_ ||
+        if (!controller || !engineKnows_ || controllerReplaced_ ||
             NKBNativeKeyboardTestPeer::queuedRequests(*controller) != 0 ||
             NKBNativeKeyboardTestPeer::requestBeingApplied(*controller) ||
             NKBNativeKeyboardTestPeer::field(*controller).holdsEdit()) {
@@ -831,6 +836,12 @@ class Session {
             // Of the field a show is leaving.
             return;
         }
+        const auto focused = scope_.application().firstResponder();
+        if (controller && focused &&
+            focused.get() != &NKBNativeKeyboardTestPeer::currentView(*controller)) {
+            // Of a view a controller made before this one still holds the focus of.
+            return;
+        }
         engineKnows_ = std::move(text);
     }
 
@@ -855,6 +866,8 @@ class Session {
     };
     Received lastReceived_;
     std::optional<std::u16string> engineKnows_;
+    int initializations_ = 0;
+    bool controllerReplaced_ = false;
     // Shows the engine has made on the current controller (each is processed in turn).
     uint64_t showsMade_ = 0;
     // The user typed, pasted or composed a lone surrogate, or a show brought custom rules (whose
