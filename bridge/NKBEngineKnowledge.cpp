@@ -4,14 +4,6 @@
 
 #include "platform/Unicode.h"
 
-NKBEngineKnowledge::Push NKBEngineKnowledge::pushed(std::u16string_view text) {
-    std::u16string now = received(text);
-    const std::lock_guard lock(mutex_);
-    lastPushed_ = now;
-    Push push{std::exchange(text_, std::move(now)), ++pushes_};
-    return push;
-}
-
 void NKBEngineKnowledge::reported(std::u16string_view text) {
     std::u16string now = received(text);
     const std::lock_guard lock(mutex_);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // What the engine last knew of the field's text: the last text reported to it, or its own later
 // push (a show's text counts as a push). The engine pushes from any thread, the bridge reports on
@@ -19,8 +20,16 @@ class NKBEngineKnowledge {
         uint64_t number = 0;
     };
 
-    // The engine pushes `text` (or shows a field with it): answers what the push is made against.
-    Push pushed(std::u16string_view text);
+    // The engine pushes `text` (or shows a field with it): `enqueue` is handed what the push is
+    // made against and queues it, under the knowledge's lock, so that pushes from several threads
+    // are queued in the order in which they became known.
+    template <typename Enqueue>
+    void pushed(std::u16string_view text, Enqueue&& enqueue) {
+        std::u16string now = received(text);
+        const std::lock_guard lock(mutex_);
+        lastPushed_ = now;
+        enqueue(Push{std::exchange(text_, std::move(now)), ++pushes_});
+    }
 
     // The bridge reported `text` to the engine.
     void reported(std::u16string_view text);

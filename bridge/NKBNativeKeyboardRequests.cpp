@@ -23,11 +23,18 @@ void NKBNativeKeyboard::showKeyboard(std::optional<std::u16string> text,
                                      int32_t selectionStartPosition, int32_t selectionEndPosition,
                                      std::u16string_view configurationJSON) {
     auto configuration = NKBNativeKeyboardConfiguration::fromJSONText(configurationJSON);
+    if (!text) {
+        unityEventQueue_->enqueue(
+            std::make_shared<NKBKeyboardShowEvent>(std::move(text), selectionStartPosition,
+                                                   selectionEndPosition, std::move(configuration)));
+        return;
+    }
     // The show's text is the engine's latest word on the field, as a push is.
-    const uint64_t pushNumber = text ? field_.engineKnowledge().pushed(*text).number : 0;
-    unityEventQueue_->enqueue(std::make_shared<NKBKeyboardShowEvent>(
-        std::move(text), selectionStartPosition, selectionEndPosition, std::move(configuration),
-        pushNumber));
+    field_.engineKnowledge().pushed(*text, [&](const NKBEngineKnowledge::Push& push) {
+        unityEventQueue_->enqueue(std::make_shared<NKBKeyboardShowEvent>(
+            std::move(text), selectionStartPosition, selectionEndPosition, std::move(configuration),
+            push.number));
+    });
 }
 
 void NKBNativeKeyboard::hideKeyboard() {
@@ -41,9 +48,10 @@ void NKBNativeKeyboard::restoreKeyboard() {
 
 void NKBNativeKeyboard::updateTextEdit(std::u16string text, int32_t selectionStartPosition,
                                        int32_t selectionEndPosition) {
-    auto push = field_.engineKnowledge().pushed(text);
-    unityEventQueue_->enqueue(std::make_shared<NKBTextEditUpdateEvent>(
-        std::move(text), selectionStartPosition, selectionEndPosition, std::move(push)));
+    field_.engineKnowledge().pushed(text, [&](NKBEngineKnowledge::Push push) {
+        unityEventQueue_->enqueue(std::make_shared<NKBTextEditUpdateEvent>(
+            std::move(text), selectionStartPosition, selectionEndPosition, std::move(push)));
+    });
 }
 
 void NKBNativeKeyboard::requestTextEditUpdate() {
