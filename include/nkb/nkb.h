@@ -166,7 +166,11 @@ NKB_EXPORT void NKBRestoreKeyboard(void);
  */
 NKB_EXPORT void NKBUpdateTextEdit(const char* text, int32_t selectionStart, int32_t selectionEnd);
 
-/* Lets the keyboard's input hold the focus for 3.5 s, starting 0.1 s from now. Any thread. */
+/*
+ * Lets the keyboard's input hold the focus for 3.5 s, starting 0.1 s from now. The end of the hold
+ * releases only the focus it took: once a show has been applied or the focus has moved to
+ * another input, it does nothing. Any thread.
+ */
 NKB_EXPORT void NKBRequestTextEditUpdate(void);
 
 /* Starts polling for a hardware keyboard every 3 s. Main thread. */
