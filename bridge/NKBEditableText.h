@@ -23,6 +23,9 @@ class NKBEditableText {
     virtual std::optional<NKBTextRange> markedRange() const = 0;
     // True while the input has the input focus.
     virtual bool hasFocus() const = 0;
+    // True when the input holds several lines (line breaks are line feeds); false for a
+    // single-line input, which holds no line break.
+    virtual bool isMultiline() const = 0;
 
     // The engine's text, written as a program writes it (caret at the end, no delegate call).
     // False when the platform refused it; the input then holds what it could take.
@@ -37,4 +40,8 @@ class NKBEditableText {
     // Places an empty selection at the caret after a correction; false when the platform refuses
     // the caret.
     virtual bool placeCaret(int32_t caret) = 0;
+
+    // Commits the input method's marked letters as they stand (nothing when none are marked); the
+    // input tells its delegate of the change as for any commit.
+    virtual void commitMarkedText() = 0;
 };

@@ -4,7 +4,10 @@
 #include <string>
 #include <utility>
 
+#include "bridge/NKBLineBreaks.h"
 #include "bridge/NKBSpecialKey.h"
+#include "bridge/NKBTextMerge.h"
+#include "platform/Unicode.h"
 #include "util/Extensions.h"
 #include "util/NKBUtil.h"
 #include "validation/NKBCharacterValidation.h"
@@ -21,15 +24,6 @@ struct Selection {
 Selection selectionOf(const NKBEditableText& input) {
     const NKBTextRange range = input.selection();
     return {static_cast<int32_t>(range.start), static_cast<int32_t>(range.end)};
-}
-
-// Length of the text once the range (clamped into it) is replaced.
-uint64_t lengthAfterReplacing(const std::u16string& text, uint64_t location, uint64_t length,
-                              const std::u16string& replacement) {
-    const uint64_t textLength = text.size();
-    const uint64_t start = std::min(location, textLength);
-    const uint64_t replaced = std::min(length, textLength - start);
-    return textLength - replaced + replacement.size();
 }
 
 // a + b - c in 32-bit two's-complement arithmetic, as the caret is computed.
@@ -55,9 +49,14 @@ void NKBEditedField::configure(const NKBNativeKeyboardConfiguration& configurati
     textValidator_.setValidator(configuration.characterValidator());
 }
 
-void NKBEditedField::applyTextEditUpdate(NKBEditableText& input, const std::u16string& text,
+void NKBEditedField::applyTextEditUpdate(NKBEditableText& input, const std::u16string& pushed,
                                          int32_t selectionStartPosition,
                                          int32_t selectionEndPosition, bool forced) {
+    const std::u16string text = NKBLineBreaks::normalized(pushed, input.isMultiline());
+    if (text != pushed) {
+        selectionStartPosition = NKBLineBreaks::mappedOffset(pushed, selectionStartPosition);
+        selectionEndPosition = NKBLineBreaks::mappedOffset(pushed, selectionEndPosition);
+    }
     if (forced || lastText_ != text) {
         if (!input.writeText(text)) {
             return;
@@ -73,10 +72,57 @@ void NKBEditedField::applyTextEditUpdate(NKBEditableText& input, const std::u16s
     }
 }
 
+void NKBEditedField::applyPush(NKBEditableText& input, const std::u16string& text,
+                               int32_t selectionStartPosition, int32_t selectionEndPosition,
+                               const std::optional<std::u16string>& base) {
+    if (!base || NKBEngineKnowledge::received(input.text()) == *base) {
+        applyTextEditUpdate(input, text, selectionStartPosition, selectionEndPosition, false);
+        return;
+    }
+    if (input.markedRange()) {
+        // The player's letters are merged as committed, corrected by the field's rules.
+        input.commitMarkedText();
+    }
+    const auto selection = selectionOf(input);
+    const auto merged =
+        NKBTextMerge::merge(*base, {text, selectionStartPosition, selectionEndPosition},
+                            {input.text(), selection.start, selection.end});
+    if (merged.outcome == NKBTextMerge::Outcome::Field) {
+        return;
+    }
+    applyTextEditUpdate(input, merged.value.text, merged.value.selectionStart,
+                        merged.value.selectionEnd, false);
+}
+
+void NKBEditedField::reportIfEngineBehind(NKBEditableText& input, uint64_t pushNumber) {
+    if (editHeld_) {
+        return;
+    }
+    const auto known = engineKnowledge_.knownAfter(pushNumber);
+    if (!known || *known == NKBEngineKnowledge::received(input.text())) {
+        return;
+    }
+    const auto selection = selectionOf(input);
+    report(input.text(), selection.start, selection.end);
+}
+
+void NKBEditedField::finishComposition(NKBEditableText& input) {
+    if (input.markedRange()) {
+        // The commit comes back as the input's did-change.
+        input.commitMarkedText();
+    }
+    handleHeldEdit(input);
+}
+
 bool NKBEditedField::shouldChangeText(NKBEditableText& input, uint64_t location, uint64_t length,
                                       const std::u16string& replacement) {
-    if (input.markedRange()) {
+    pendingCut_.reset();
+    if (const auto marked = input.markedRange()) {
         // The input method updates its own letters; the field's rules wait for the commit.
+        // Replacing all of them by nothing withdraws them.
+        compositionWithdrawn_ = replacement.empty() &&
+                                location == static_cast<uint64_t>(marked->start) &&
+                                length == static_cast<uint64_t>(marked->end - marked->start);
         return true;
     }
     if (replacement.empty()) {
@@ -87,16 +133,37 @@ bool NKBEditedField::shouldChangeText(NKBEditableText& input, uint64_t location,
         unityCallback_->onKeyboardDone();
         return false;
     }
-    // The limit bites only once the field is full: a single paste may carry it past the limit,
-    // after which only changes that end at or under it are allowed.
-    if (characterLimit_ != 0 && input.text().size() >= characterLimit_ &&
-        lengthAfterReplacing(input.text(), location, length, replacement) > characterLimit_) {
+    const std::u16string& text = input.text();
+    const size_t start = static_cast<size_t>(std::min<uint64_t>(location, text.size()));
+    const uint64_t replaced = std::min<uint64_t>(length, text.size() - start);
+    const size_t fits = unitsThatFit(text, replaced, replacement);
+    if (fits == 0) {
         return false;
     }
     if (input.hasFocus() && !emojisAllowed_ && NKBUtil::containsEmoji(replacement)) {
         return false;
     }
+    if (fits < replacement.size()) {
+        pendingCut_ = Cut{start, replacement.size(), fits};
+    }
     return true;
+}
+
+size_t NKBEditedField::unitsThatFit(const std::u16string& text, uint64_t replaced,
+                                    const std::u16string& insertion) const {
+    const uint64_t remaining = text.size() - replaced;
+    if (characterLimit_ == 0 || remaining + insertion.size() <= characterLimit_) {
+        return insertion.size();
+    }
+    if (remaining >= characterLimit_) {
+        return 0;
+    }
+    auto fits = static_cast<size_t>(characterLimit_ - remaining);
+    if (platform::unicode::isHighSurrogate(insertion[fits - 1]) &&
+        platform::unicode::isLowSurrogate(insertion[fits])) {
+        --fits;
+    }
+    return fits;
 }
 
 void NKBEditedField::textDidChange(NKBEditableText& input, bool requestBeingApplied) {
@@ -104,9 +171,19 @@ void NKBEditedField::textDidChange(NKBEditableText& input, bool requestBeingAppl
         const auto start = static_cast<size_t>(marked->start);
         const auto length = static_cast<size_t>(marked->end - marked->start);
         composition_ = Composition{marked->start, input.text().substr(start, length)};
-    } else if (composition_) {
-        removeCommittedEmoji(input);
+        pendingCut_.reset();
+    } else {
+        if (const auto composition = std::exchange(composition_, std::nullopt)) {
+            // Letters withdrawn leave the text around them as it was.
+            if (!std::exchange(compositionWithdrawn_, false)) {
+                correctCommit(input, *composition);
+            }
+        } else if (pendingCut_) {
+            cutInsertion(input);
+        }
+        normalizeLineBreaks(input);
     }
+    compositionWithdrawn_ = false;
     if (requestBeingApplied) {
         // The engine's own request is being applied: the edit waits for the hold to end.
         editHeld_ = true;
@@ -115,17 +192,42 @@ void NKBEditedField::textDidChange(NKBEditableText& input, bool requestBeingAppl
     reportUserEdit(input);
 }
 
-void NKBEditedField::removeCommittedEmoji(NKBEditableText& input) {
-    const Composition composition = *std::exchange(composition_, std::nullopt);
+void NKBEditedField::correctCommit(NKBEditableText& input, const Composition& composition) {
     const std::u16string text = input.text();
     const auto start = static_cast<size_t>(composition.start);
-    // Letters removed rather than committed leave nothing to check.
-    if (emojisAllowed_ || start > text.size() ||
+    // Letters no longer where they were marked leave nothing to check.
+    if (start > text.size() ||
         text.compare(start, composition.letters.size(), composition.letters) != 0) {
         return;
     }
+    std::u16string letters =
+        emojisAllowed_ ? composition.letters : NKBUtil::removingEmoji(composition.letters);
+    letters.resize(unitsThatFit(text, composition.letters.size(), letters));
     std::u16string result = text;
-    result.replace(start, composition.letters.size(), NKBUtil::removingEmoji(composition.letters));
+    result.replace(start, composition.letters.size(), letters);
+    if (result != text) {
+        correctText(input, text, selectionOf(input).start, result);
+    }
+}
+
+void NKBEditedField::cutInsertion(NKBEditableText& input) {
+    const Cut cut = *std::exchange(pendingCut_, std::nullopt);
+    const std::u16string& text = input.text();
+    if (cut.start + cut.length > text.size()) {
+        return;
+    }
+    std::u16string result = text;
+    result.erase(cut.start + cut.kept, cut.length - cut.kept);
+    input.replaceText(result);
+    const auto caret = static_cast<int32_t>(cut.start + cut.kept);
+    if (!input.placeCaret(caret)) {
+        log_("iOS: Failed to change caret: " + std::to_string(caret));
+    }
+}
+
+void NKBEditedField::normalizeLineBreaks(NKBEditableText& input) {
+    const std::u16string text = input.text();
+    const std::u16string result = NKBLineBreaks::normalized(text, input.isMultiline());
     if (result != text) {
         correctText(input, text, selectionOf(input).start, result);
     }
@@ -164,11 +266,16 @@ void NKBEditedField::reportUserEdit(NKBEditableText& input) {
         unityCallback_->onComposition(-1, -1);
     }
     const auto reported = selectionOf(input);
-    const std::u16string& text = input.text();
-    unityCallback_->onTextEditUpdate(text, reported.start, reported.end);
+    report(input.text(), reported.start, reported.end);
+}
+
+void NKBEditedField::report(const std::u16string& text, int32_t start, int32_t end) {
+    // Known before the engine hears it: a push made from inside the callback is made against it.
+    engineKnowledge_.reported(text);
+    unityCallback_->onTextEditUpdate(text, start, end);
     lastText_ = text;
-    lastSelectionStartPosition_ = reported.start;
-    lastSelectionEndPosition_ = reported.end;
+    lastSelectionStartPosition_ = start;
+    lastSelectionEndPosition_ = end;
 }
 
 void NKBEditedField::handleHeldEdit(NKBEditableText& input) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bridge/NKBEditableText.h"
+#include "bridge/NKBEngineKnowledge.h"
 #include "bridge/NKBNativeKeyboardConfiguration.h"
 #include "bridge/NKBUnityCallback.h"
 #include "validation/NKBTextValidator.h"
@@ -25,16 +26,31 @@
 //   - should-change: a change that starts a composition (nothing marked yet) follows the rules of
 //     any insertion: a full field refuses it, emoji are refused where not allowed, and "\n" is the
 //     done key as always. Once text is marked, every update of it is allowed: no limit check and
-//     no emoji check (input methods offer emoji among their candidates).
+//     no emoji check (input methods offer emoji among their candidates), so the marked letters
+//     may run past the limit. An update that replaces the whole marked range by nothing is the
+//     input method withdrawing its letters, not a commit.
 //   - did-change: no validation, no rewrite, no clearing of the undo history. The engine hears
 //     the text and selection as they are (it draws the marked letters), preceded by the marked
 //     range through the composition callback.
 //   - the commit: the committed letters count as one insertion made when the composition began.
-//     Emoji are removed from them when the field does not allow them, then the whole text is
-//     validated and corrected as after any edit, and reported, preceded once by the composition
-//     callback's -1, -1. Letters removed instead of committed end the composition the same way.
-//     The emoji are removed at the commit itself, also while an engine request holds the report
-//     back, because only then is it known which letters were committed.
+//     Emoji are removed from them when the field does not allow them and they are cut to the
+//     character limit, then the whole text is validated and corrected as after any edit, and
+//     reported, preceded once by the composition callback's -1, -1. Letters withdrawn instead of
+//     committed end the composition the same way and leave the text around them as it was. The
+//     committed letters are corrected at the commit itself, also while an engine request holds
+//     the report back, because only then is it known which letters were committed.
+//   - leaving the field: finishComposition commits the marked letters and reports them at once.
+//
+// The character limit bounds the player's edits: an insertion that would pass it is cut to what
+// fits (never inside a surrogate pair; refused when nothing fits). The engine's texts keep their
+// length.
+//
+// Line breaks: the input holds them as NKBLineBreaks makes them (none in a single-line input),
+// the engine's texts and the player's edits alike.
+//
+// The engine's pushes are merged with the player's edits made since the text the push was made
+// against (NKBTextMerge), and whenever the field ends different from what the engine last knew,
+// the engine is told.
 //
 // Held edits. While an engine request is being applied a user's edit is neither validated nor
 // reported; it is remembered instead, and handled later as an edit of the input as it then
@@ -50,12 +66,32 @@ class NKBEditedField {
     // Takes the field's rules from a show's configuration.
     void configure(const NKBNativeKeyboardConfiguration& configuration);
 
+    // What the engine knows of the field; thread-safe, so the engine's calls record their pushes
+    // on their own threads.
+    NKBEngineKnowledge& engineKnowledge() const { return engineKnowledge_; }
+
     // Puts the engine's text and selection into the input where they differ from what engine and
     // input last agreed on, or always when forced. A refused text leaves the agreed values as
-    // they were; a refused selection leaves the agreed selection.
+    // they were; a refused selection leaves the agreed selection. Line breaks are written as the
+    // input holds them, the selection following.
     void applyTextEditUpdate(NKBEditableText& input, const std::u16string& text,
                              int32_t selectionStartPosition, int32_t selectionEndPosition,
                              bool forced);
+
+    // Applies an engine's push made against `base` (none: the engine knew nothing), merged with
+    // the player's edits made since (NKBTextMerge).
+    void applyPush(NKBEditableText& input, const std::u16string& text,
+                   int32_t selectionStartPosition, int32_t selectionEndPosition,
+                   const std::optional<std::u16string>& base);
+
+    // After push `pushNumber` (a push or a show) is applied: when it is the engine's last and the
+    // field holds other than what the engine knows, the field is reported. Not while an edit is
+    // held: its own report follows.
+    void reportIfEngineBehind(NKBEditableText& input, uint64_t pushNumber);
+
+    // Before the field is left: commits the marked letters, and reports the commit (or an edit
+    // held back) now, ahead of whatever follows.
+    void finishComposition(NKBEditableText& input);
 
     // Whether the user's edit replacing `length` units at `location` by `replacement` may happen.
     // "\n" in a field whose line type takes no new line is refused and reported as done.
@@ -74,11 +110,36 @@ class NKBEditedField {
     void deleteKeyPressed() const;
 
     int32_t lineType() const { return lineType_; }
+    // The limit of the player's edits in UTF-16 units; 0 for none.
+    uint64_t characterLimit() const { return characterLimit_; }
+    // An edit waits to be handled (handleHeldEdit).
+    bool holdsEdit() const { return editHeld_; }
 
   private:
+    // The marked letters last seen in the input and where they start, while the input method
+    // composes.
+    struct Composition {
+        int64_t start = 0;
+        std::u16string letters;
+    };
+
     // A commit of marked text: removes emoji from the committed letters where the field does not
-    // allow them. Letters removed rather than committed are left alone.
-    void removeCommittedEmoji(NKBEditableText& input);
+    // allow them and cuts them to the character limit.
+    void correctCommit(NKBEditableText& input, const Composition& composition);
+
+    // Units of `insertion` that fit when `replaced` units of the input's text give way to it,
+    // never ending inside a surrogate pair.
+    size_t unitsThatFit(const std::u16string& text, uint64_t replaced,
+                        const std::u16string& insertion) const;
+
+    // Removes the part of the last insertion that did not fit the limit.
+    void cutInsertion(NKBEditableText& input);
+
+    // Writes the input's line breaks as it holds them.
+    void normalizeLineBreaks(NKBEditableText& input);
+
+    // Tells the engine the text and selection, which become the agreed values.
+    void report(const std::u16string& text, int32_t start, int32_t end);
 
     // Writes the corrected result into the input, the caret keeping its distance from the end of
     // the text (logged when the platform refuses it).
@@ -90,6 +151,7 @@ class NKBEditedField {
     void reportUserEdit(NKBEditableText& input);
 
     std::shared_ptr<const NKBUnityCallback> unityCallback_;
+    mutable NKBEngineKnowledge engineKnowledge_;
     Log log_;
     NKBTextValidator textValidator_;
 
@@ -102,13 +164,16 @@ class NKBEditedField {
     int32_t lastSelectionStartPosition_ = 0;
     int32_t lastSelectionEndPosition_ = 0;
 
-    // The marked letters last seen in the input and where they start, while the input method
-    // composes.
-    struct Composition {
-        int64_t start = 0;
-        std::u16string letters;
-    };
     std::optional<Composition> composition_;
+    // The input method asked to replace all its marked letters by nothing: they are withdrawn.
+    bool compositionWithdrawn_ = false;
+    // An insertion allowed in part: where it starts, its length and how much of it fits.
+    struct Cut {
+        size_t start = 0;
+        size_t length = 0;
+        size_t kept = 0;
+    };
+    std::optional<Cut> pendingCut_;
     // The engine has been told of a marked range and not yet of the composition's end.
     bool compositionReported_ = false;
     // A user's edit happened while an engine request was being applied.

@@ -18,6 +18,10 @@ std::optional<NKBTextRange> NKBInputText::markedRange() const {
     return NKBTextRange{marked->start.offset, marked->end.offset};
 }
 
+bool NKBInputText::isMultiline() const {
+    return dynamic_cast<const platform::TextView*>(&input_) != nullptr;
+}
+
 bool NKBInputText::writeText(const std::u16string& text) {
     try {
         view_.changeText(text);

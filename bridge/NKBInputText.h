@@ -20,10 +20,12 @@ class NKBInputText final : public NKBEditableText {
     NKBTextRange selection() const override;
     std::optional<NKBTextRange> markedRange() const override;
     bool hasFocus() const override { return input_.isFirstResponder(); }
+    bool isMultiline() const override;
     bool writeText(const std::u16string& text) override;
     bool writeSelection(int32_t start, int32_t end) override;
     void replaceText(const std::u16string& text) override;
     bool placeCaret(int32_t caret) override;
+    void commitMarkedText() override { input_.unmarkText(); }
 
   private:
     platform::TextInput& input_;

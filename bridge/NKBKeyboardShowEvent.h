@@ -12,16 +12,19 @@
 class NKBNativeKeyboardConfiguration;
 
 // The engine asks for the keyboard for a field, with the field's text, selection (UTF-16 units)
-// and decoded configuration. The values are stored as given, without checks.
+// and decoded configuration; its text counts as a push of the engine (its number). The values are
+// stored as given, without checks.
 class NKBKeyboardShowEvent final : public NKBIUnityEvent {
   public:
     NKBKeyboardShowEvent(std::optional<std::u16string> text, int32_t selectionStartPosition,
                          int32_t selectionEndPosition,
-                         std::shared_ptr<const NKBNativeKeyboardConfiguration> configuration)
+                         std::shared_ptr<const NKBNativeKeyboardConfiguration> configuration,
+                         uint64_t pushNumber = 0)
         : selectionStartPosition_(selectionStartPosition),
           selectionEndPosition_(selectionEndPosition),
           text_(std::move(text)),
-          configuration_(std::move(configuration)) {}
+          configuration_(std::move(configuration)),
+          pushNumber_(pushNumber) {}
 
     // Always NKBEventTypeKeyboardShow.
     int32_t getType() const override { return NKBEventTypeKeyboardShow; }
@@ -45,9 +48,13 @@ class NKBKeyboardShowEvent final : public NKBIUnityEvent {
         configuration_ = std::move(configuration);
     }
 
+    // The number of the engine's push that its text makes (0 without a text).
+    uint64_t pushNumber() const { return pushNumber_; }
+
   private:
     int32_t selectionStartPosition_;
     int32_t selectionEndPosition_;
     std::optional<std::u16string> text_;
     std::shared_ptr<const NKBNativeKeyboardConfiguration> configuration_;
+    uint64_t pushNumber_;
 };

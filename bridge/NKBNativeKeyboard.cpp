@@ -86,12 +86,10 @@ void NKBNativeKeyboard::attach(const NKBNativeKeyboard* previous) {
 }
 
 void NKBNativeKeyboard::letGo() {
-    // Not inside a request pass any more: an edit held back is reported now, and so is the
-    // commit of the marked letters.
+    // Not inside a request pass any more: the marked letters are committed and reported, and so
+    // is an edit held back.
     currentEvent_ = nullptr;
-    NKBInputText input(inputs_->currentTextInput(), *inputs_->currentView());
-    field_.handleHeldEdit(input);
-    inputs_->currentTextInput().unmarkText();
+    finishComposition();
     // The keyboard's going is this controller's own doing, no cancel.
     state_ = NKBKeyboardStateHidden;
     inputs_->currentView()->loseFocus();
@@ -176,8 +174,15 @@ void NKBNativeKeyboard::update() {
             break;
     }
 
+    // The events queued when the pass begins; those the engine queues from inside its callbacks
+    // meanwhile wait for the next tick, so that an engine answering every report with a push
+    // cannot hold the tick for ever.
     currentEvent_ = nullptr;
-    while (auto event = popEvent()) {
+    for (uint64_t queued = unityEventQueue_->getCount(); queued > 0; --queued) {
+        auto event = popEvent();
+        if (!event) {
+            break;
+        }
         currentEvent_ = event;
         switch (event->getType()) {
             case NKBEventTypeTextEditUpdate:
@@ -218,6 +223,8 @@ void NKBNativeKeyboard::onKeyboardWillHide() {
     const bool dismissedWhileAppearing =
         state_ == NKBKeyboardStatePendingShow && metrics_.currentKeyboardHeight() > 0;
     if (dismissedWhileVisible || dismissedWhileAppearing) {
+        // The dismissal committed any marked letters: the engine hears them before the cancel.
+        finishComposition();
         unityCallback_->onKeyboardCancel();
         state_ = NKBKeyboardStateHidden;
     }

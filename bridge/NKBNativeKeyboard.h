@@ -84,9 +84,17 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
     void updateTextEdit(std::u16string text, int32_t selectionStartPosition,
                         int32_t selectionEndPosition);
 
-    // Lets the current view take the focus 0.1 s from now and drop it 3.5 s after that. Repeated
-    // requests are not merged. Any thread.
+    // Lets the current view take the focus 0.1 s from now and drop it 3.5 s after that, unless a
+    // show has been processed since the focus was taken or the focus has moved to another view.
+    // Repeated requests are not merged. Any thread.
     void requestTextEditUpdate();
+
+    // Ends the current field's composition before the field is left: marked letters are
+    // committed, validated and reported with the composition's end, at once (also an edit held
+    // back by an engine request). Called before a show, a hide, the player's dismissal and a
+    // focus hold's release; a second initialize calls it on the controller it replaces. Main
+    // thread.
+    void finishComposition();
 
     // Hardware-keyboard polling every 3 s; disabling lets the poll run one last check. Main thread.
     void enableHardwareKeyboardUpdates();
@@ -154,8 +162,8 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
     static void runLoopRound(NKBLoopSwitch NKBNativeKeyboard::*loop, void (*task)(), float interval,
                              Round round);
 
-    // One tick: advances the keyboard state machine, then (unless it waits) processes every
-    // queued event in order and reports a changed keyboard height.
+    // One tick: advances the keyboard state machine, then (unless it waits) processes the events
+    // queued when the pass begins, in order, and reports a changed keyboard height.
     void update();
 
     // The next queued event, or null.
@@ -164,6 +172,10 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
     void processKeyboardShowEvent(const NKBKeyboardShowEvent& event);
     void processKeyboardHideEvent(const NKBKeyboardHideEvent& event);
     void processTextEditUpdateEvent(const NKBTextEditUpdateEvent& event);
+
+    // A focus hold ends: the view drops the focus it took, if it still has it and no show has
+    // been processed since the hold (`showsAtHold` shows had been).
+    void releaseFocusHold(const NKBInputView& view, uint64_t showsAtHold);
 
     // Makes the hidden view that suits the field current. Switching views sets PendingReshow and
     // only then takes the focus from the old view.
@@ -206,6 +218,8 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
     // The event the tick's pass is applying, or the last one it applied; null once a pass found
     // none. User edits are held while it is set.
     std::shared_ptr<NKBIUnityEvent> currentEvent_;
+    // Shows processed so far: a focus hold releases only while none came after it.
+    uint64_t showsProcessed_ = 0;
     double visibleStartTime_ = 0;
     double pendingStartTime_ = 0;
 };

@@ -24,8 +24,18 @@ void NKBNativeKeyboard::showKeyboard(std::optional<std::u16string> text,
                                      int32_t selectionStartPosition, int32_t selectionEndPosition,
                                      std::u16string_view configurationJSON) {
     auto configuration = NKBNativeKeyboardConfiguration::fromJSONText(configurationJSON);
-    unityEventQueue_->enqueue(std::make_shared<NKBKeyboardShowEvent>(
-        std::move(text), selectionStartPosition, selectionEndPosition, std::move(configuration)));
+    if (!text) {
+        unityEventQueue_->enqueue(
+            std::make_shared<NKBKeyboardShowEvent>(std::move(text), selectionStartPosition,
+                                                   selectionEndPosition, std::move(configuration)));
+        return;
+    }
+    // The show's text is the engine's latest word on the field, as a push is.
+    field_.engineKnowledge().pushed(*text, [&](const NKBEngineKnowledge::Push& push) {
+        unityEventQueue_->enqueue(std::make_shared<NKBKeyboardShowEvent>(
+            std::move(text), selectionStartPosition, selectionEndPosition, std::move(configuration),
+            push.number));
+    });
 }
 
 void NKBNativeKeyboard::hideKeyboard() {
@@ -39,17 +49,23 @@ void NKBNativeKeyboard::restoreKeyboard() {
 
 void NKBNativeKeyboard::updateTextEdit(std::u16string text, int32_t selectionStartPosition,
                                        int32_t selectionEndPosition) {
-    unityEventQueue_->enqueue(std::make_shared<NKBTextEditUpdateEvent>(
-        std::move(text), selectionStartPosition, selectionEndPosition));
+    field_.engineKnowledge().pushed(text, [&](NKBEngineKnowledge::Push push) {
+        unityEventQueue_->enqueue(std::make_shared<NKBTextEditUpdateEvent>(
+            std::move(text), selectionStartPosition, selectionEndPosition, std::move(push)));
+    });
 }
 
 void NKBNativeKeyboard::requestTextEditUpdate() {
     NKBUtil::runOnMainThread(
         [self = shared_from_this()] {
-            self->inputs_->currentView()->requestFocus();
-            self->inputs_->currentView()->refreshInputViews();
-            NKBUtil::runOnMainThread([self] { self->inputs_->currentView()->loseFocus(); },
-                                     focusHoldDuration);
+            const auto view = self->inputs_->currentView();
+            view->requestFocus();
+            view->refreshInputViews();
+            NKBUtil::runOnMainThread(
+                [self, view, shows = self->showsProcessed_] {
+                    self->releaseFocusHold(*view, shows);
+                },
+                focusHoldDuration);
         },
         focusHoldDelay);
 }
@@ -70,7 +86,25 @@ void NKBNativeKeyboard::declareFields(std::u16string_view declarationsJSON) {
         0);
 }
 
+void NKBNativeKeyboard::releaseFocusHold(const NKBInputView& view, uint64_t showsAtHold) {
+    // The focus belongs to a field shown since, or has moved on: not the hold's to release.
+    if (showsProcessed_ != showsAtHold || inputs_->currentView().get() != &view ||
+        !inputs_->currentTextInput().isFirstResponder()) {
+        return;
+    }
+    finishComposition();
+    inputs_->currentView()->loseFocus();
+}
+
+void NKBNativeKeyboard::finishComposition() {
+    NKBInputText input(inputs_->currentTextInput(), *inputs_->currentView());
+    field_.finishComposition(input);
+}
+
 void NKBNativeKeyboard::processKeyboardShowEvent(const NKBKeyboardShowEvent& event) {
+    // The field being left hears the end of its composition before the next one is configured.
+    finishComposition();
+    ++showsProcessed_;
     const auto configuration = configurationOf(event);
     field_.configure(configuration);
 
@@ -82,6 +116,8 @@ void NKBNativeKeyboard::processKeyboardShowEvent(const NKBKeyboardShowEvent& eve
         NKBInputText input(inputs_->currentTextInput(), *inputs_->currentView());
         field_.applyTextEditUpdate(input, *event.text(), event.selectionStartPosition(),
                                    event.selectionEndPosition(), true);
+        field_.engineKnowledge().fieldStarted();
+        field_.reportIfEngineBehind(input, event.pushNumber());
     }
 
     // A show that switched views waits in PendingReshow for the old keyboard to go. Any other
@@ -109,6 +145,7 @@ void NKBNativeKeyboard::determineCurrentView(int32_t autofillType, int32_t lineT
 }
 
 void NKBNativeKeyboard::processKeyboardHideEvent(const NKBKeyboardHideEvent& /*event*/) {
+    finishComposition();
     state_ = NKBKeyboardStatePendingHide;
     pendingStartTime_ = now();
     inputs_->currentView()->loseFocus();
@@ -116,8 +153,9 @@ void NKBNativeKeyboard::processKeyboardHideEvent(const NKBKeyboardHideEvent& /*e
 
 void NKBNativeKeyboard::processTextEditUpdateEvent(const NKBTextEditUpdateEvent& event) {
     NKBInputText input(inputs_->currentTextInput(), *inputs_->currentView());
-    field_.applyTextEditUpdate(input, event.text(), event.selectionStartPosition(),
-                               event.selectionEndPosition(), false);
+    field_.applyPush(input, event.text(), event.selectionStartPosition(),
+                     event.selectionEndPosition(), event.push().base);
+    field_.reportIfEngineBehind(input, event.push().number);
 }
 
 void NKBNativeKeyboard::beginPendingShow() {

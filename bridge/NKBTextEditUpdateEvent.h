@@ -4,19 +4,22 @@
 #include <string>
 #include <utility>
 
+#include "bridge/NKBEngineKnowledge.h"
 #include "bridge/NKBEventType.h"
 #include "bridge/NKBIUnityEvent.h"
 
-// The engine pushes new text and selection into the field's input. The values are stored as
-// given: the text may be empty and the positions (UTF-16 units) are not checked against each
-// other or the text.
+// The engine pushes new text and selection into the field's input, made against what it knew
+// of the field when it pushed (the push's base and number). The values are stored as given: the
+// text may be empty and the positions (UTF-16 units) are not checked against each other or the
+// text.
 class NKBTextEditUpdateEvent final : public NKBIUnityEvent {
   public:
     NKBTextEditUpdateEvent(std::u16string text, int32_t selectionStartPosition,
-                           int32_t selectionEndPosition)
+                           int32_t selectionEndPosition, NKBEngineKnowledge::Push push = {})
         : selectionStartPosition_(selectionStartPosition),
           selectionEndPosition_(selectionEndPosition),
-          text_(std::move(text)) {}
+          text_(std::move(text)),
+          push_(std::move(push)) {}
 
     // Always NKBEventTypeTextEditUpdate.
     int32_t getType() const override { return NKBEventTypeTextEditUpdate; }
@@ -30,8 +33,12 @@ class NKBTextEditUpdateEvent final : public NKBIUnityEvent {
     const std::u16string& text() const { return text_; }
     void setText(std::u16string text) { text_ = std::move(text); }
 
+    // What the engine knew when it pushed, and the push's number.
+    const NKBEngineKnowledge::Push& push() const { return push_; }
+
   private:
     int32_t selectionStartPosition_;
     int32_t selectionEndPosition_;
     std::u16string text_;
+    NKBEngineKnowledge::Push push_;
 };

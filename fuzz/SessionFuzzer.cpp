@@ -3,7 +3,13 @@
 // text) and the device's changes on the platform stand-in, with the scenario runner, on a fresh
 // application with the virtual clock for every input. Nothing may crash, hang, leak or trip a
 // sanitizer. After every edit the user makes in the engine's field, while no engine request is
-// being applied, the engine must have last received the text and selection the field holds.
+// being applied, the engine must have last received the text and selection the field holds. The
+// engine also pushes while the user types (echoes of what it received, rewrites, clears), and
+// the clock runs in steps shorter than the update's period so that after every update (no
+// request queued or being applied, no edit held back) the engine's last knowledge (the last text
+// it received, or its own later push or show) must equal the field. No edit of the user's leaves
+// a text longer than the field's character limit outside a composition, and no text reported
+// holds half a surrogate pair unless the user typed one.
 //
 // The input is read front to back, one command after another, so that a seed can be written by
 // hand. Missing bytes read as 0.
@@ -52,6 +58,7 @@
 #include "platform/ApplicationScope.h"
 #include "platform/Unicode.h"
 #include "tests/bridge/NKBNativeKeyboardTestPeer.h"
+#include "util/Extensions.h"
 
 namespace {
 
@@ -279,13 +286,16 @@ struct CommandLetter {
         RawUpdate,     // an update with BYTES for its text, straight through the C ABI
         ConfigShow,    // a show whose configuration may be a null pointer, through the C ABI
         ReactiveInit,  // NKBInitialize with the callbacks of ReactiveEngine
+        EchoPush,      // an update with the text and selection the engine last received
+        RewritePush,   // an update of what the engine last knew, one range replaced
+        ClearPush,     // an update of an empty text
     } action;
     CommandKind kind;
 };
 
 using Action = CommandLetter::Action;
 
-constexpr std::array<CommandLetter, 33> commandLetters = {{
+constexpr std::array<CommandLetter, 36> commandLetters = {{
     {'i', Action::Scenario, CommandKind::Init},
     {'I', Action::ReactiveInit, CommandKind::Init},
     {'e', Action::Scenario, CommandKind::EnableUpdates},
@@ -296,6 +306,9 @@ constexpr std::array<CommandLetter, 33> commandLetters = {{
     {'r', Action::Scenario, CommandKind::Restore},
     {'u', Action::Scenario, CommandKind::Update},
     {'U', Action::RawUpdate, CommandKind::Update},
+    {'P', Action::EchoPush, CommandKind::Update},
+    {'R', Action::RewritePush, CommandKind::Update},
+    {'Z', Action::ClearPush, CommandKind::Update},
     {'q', Action::Scenario, CommandKind::RequestUpdate},
     {'k', Action::Scenario, CommandKind::EnableHardwareUpdates},
     {'K', Action::Scenario, CommandKind::DisableHardwareUpdates},
@@ -354,6 +367,19 @@ std::u16string asReceived(std::u16string_view text) {
         i += units;
     }
     return received;
+}
+
+// True when the text holds a surrogate that is not half of a pair.
+bool hasLoneSurrogate(std::u16string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        const size_t units = platform::unicode::codePointAt(text, i).units;
+        if (units == 1 && (platform::unicode::isHighSurrogate(text[i]) ||
+                           platform::unicode::isLowSurrogate(text[i]))) {
+            return true;
+        }
+        i += units;
+    }
+    return false;
 }
 
 // The command as a scenario line.
@@ -499,6 +525,8 @@ class Session {
                            ", " + std::to_string(end) + ", " +
                            (configuration ? escaped(*configuration) : "NULL") + ")";
                 });
+                noteShow(Extensions::fromUnityStringReplacing(text.c_str()));
+                noteConfiguration(configuration.value_or(std::string()));
                 NKBShowKeyboard(text.c_str(), start, end,
                                 configuration ? configuration->c_str() : nullptr);
                 return;
@@ -511,9 +539,30 @@ class Session {
                     return "# NKBUpdateTextEdit(" + escaped(text) + ", " + std::to_string(start) +
                            ", " + std::to_string(end) + ")";
                 });
+                noteEngineText(Extensions::fromUnityString(text.c_str()));
                 NKBUpdateTextEdit(text.c_str(), start, end);
                 return;
             }
+            case Action::EchoPush:
+                run({CommandKind::Update,
+                     {lastReceived_.text, lastReceived_.selectionStart,
+                      lastReceived_.selectionEnd}});
+                return;
+            case Action::RewritePush: {
+                // What the engine knows, one range of it replaced (a case change, a word the game
+                // puts in, a cut).
+                std::u16string text = engineKnows_.value_or(std::u16string());
+                const size_t start = std::min<size_t>(in.byte(), text.size());
+                const size_t length = std::min<size_t>(in.byte() % 8, text.size() - start);
+                std::u16string replacement = readText(in, maxTypedUnits);
+                text.replace(start, length, replacement);
+                const auto caret = static_cast<int32_t>(start + replacement.size());
+                run({CommandKind::Update, {std::move(text), caret, caret}});
+                return;
+            }
+            case Action::ClearPush:
+                run({CommandKind::Update, {std::u16string(), 0, 0}});
+                return;
             case Action::ConfigShow: {
                 std::u16string text = readText(in, maxTextUnits);
                 const int32_t start = readInt(in);
@@ -525,6 +574,7 @@ class Session {
                         return "# NKBShowKeyboard(" + escaped(bytes) + ", " +
                                std::to_string(start) + ", " + std::to_string(end) + ", NULL)";
                     });
+                    noteShow(Extensions::fromUnityStringReplacing(bytes.c_str()));
                     NKBShowKeyboard(bytes.c_str(), start, end, nullptr);
                     return;
                 }
@@ -538,6 +588,7 @@ class Session {
                         "restores on cancel");
                 });
                 ReactiveEngine::initialize(runner_.transcript());
+                forgetEngineKnowledge();
                 return;
             case Action::Scenario:
                 run(readArguments(command.kind, in));
@@ -590,9 +641,17 @@ class Session {
             return;
         }
         trace([&] { return describe(command); });
+        noteEngineCommand(command);
         if (!isUserEdit(command.kind)) {
             runner_.execute(command);
+            checkEngineKnowsField();
             return;
+        }
+        const bool entersText = command.kind == CommandKind::Type ||
+                                command.kind == CommandKind::Paste ||
+                                command.kind == CommandKind::Compose;
+        if (entersText && hasLoneSurrogate(command.text(0))) {
+            loneSurrogateExpected_ = true;
         }
         const auto watched = watchedField();
         const std::u16string textBefore = watched ? watched->text() : std::u16string();
@@ -600,15 +659,119 @@ class Session {
         runner_.execute(command);
         if (watched) {
             checkReported(*watched, textBefore, reportsBefore);
+            checkLimit(*watched, textBefore);
         }
+        checkEngineKnowsField();
     }
 
-    // Waits within what is left of the session's virtual time.
+    // Waits within what is left of the session's virtual time, in steps shorter than the
+    // update's period, checking the engine's knowledge after each.
     void wait(double seconds) {
         seconds = std::min(seconds, secondsLeft_);
         secondsLeft_ -= seconds;
         trace([&] { return describe({CommandKind::Wait, {seconds}}); });
-        runner_.execute({CommandKind::Wait, {seconds}});
+        constexpr double step = 0.05;
+        for (double left = seconds; left > 0; left -= step) {
+            runner_.execute({CommandKind::Wait, {std::min(step, left)}});
+            checkEngineKnowsField();
+        }
+        if (seconds <= 0) {
+            runner_.execute({CommandKind::Wait, {0.0}});
+            checkEngineKnowsField();
+        }
+    }
+
+    // The engine's own word on the field: a push or a show (none when its bytes were dropped).
+    // Nothing reaches a bridge that does not exist.
+    void noteEngineText(const std::optional<std::u16string>& text) {
+        if (text && NKBNativeKeyboard::getInstance()) {
+            engineKnows_ = asReceived(*text);
+        }
+    }
+
+    // A show starts a new field: until the controller has processed it, what the engine hears is
+    // of the field being left.
+    void noteShow(const std::optional<std::u16string>& text) {
+        if (NKBNativeKeyboard::getInstance()) {
+            noteEngineText(text);
+            ++showsMade_;
+        }
+    }
+
+    void noteEngineCommand(const ScenarioCommand& command) {
+        switch (command.kind) {
+            case CommandKind::Init:
+                forgetEngineKnowledge();
+                break;
+            case CommandKind::Update:
+                noteEngineText(Extensions::fromUnityString(
+                    scenario::Utf8Codec::encode(command.text(0)).c_str()));
+                break;
+            case CommandKind::Show:
+                noteShow(Extensions::fromUnityStringReplacing(
+                    scenario::Utf8Codec::encode(command.text(0)).c_str()));
+                noteConfiguration(command.config(3));
+                break;
+            default:
+                break;
+        }
+    }
+
+    void noteConfiguration(std::string_view configuration) {
+        if (configuration.find("characterValidator") != std::string_view::npos) {
+            loneSurrogateExpected_ = true;
+        }
+    }
+
+    // A new bridge knows nothing of what the engine was told before. A bridge made while another
+    // existed leaves the other's views in the window, whose edits (one may keep the focus) still
+    // reach the engine beside the new field: the engine's knowledge is no longer checked.
+    void forgetEngineKnowledge() {
+        controllerReplaced_ = ++initializations_ > 1;
+        engineKnows_.reset();
+        lastReceived_ = {};
+        showsMade_ = 0;
+    }
+
+    // After an update, with nothing queued, nothing being applied and no edit held back, the
+    // engine's last knowledge is the field's text. Not while the focus is on a view other than
+    // the controller's current one (a controller made again leaves its predecessor's views).
+    void checkEngineKnowsField() {
+        const auto controller = NKBNativeKeyboard::getInstance();
+        if (!controller || !engineKnows_ || controllerReplaced_ ||
+            NKBNativeKeyboardTestPeer::queuedRequests(*controller) != 0 ||
+            NKBNativeKeyboardTestPeer::requestBeingApplied(*controller) ||
+            NKBNativeKeyboardTestPeer::field(*controller).holdsEdit()) {
+            return;
+        }
+        const platform::TextInput& field = NKBNativeKeyboardTestPeer::currentView(*controller);
+        const auto focused = scope_.application().firstResponder();
+        if (focused && focused.get() != &field) {
+            return;
+        }
+        if (asReceived(field.text()) != *engineKnows_) {
+            fail("after the update the engine knows " + scenario::Transcript::quote(*engineKnows_) +
+                 " but the field holds " + scenario::Transcript::quote(field.text()));
+        }
+        if (hasLoneSurrogate(field.text()) && !loneSurrogateExpected_) {
+            fail("the field holds half a surrogate pair: " +
+                 scenario::Transcript::quote(field.text()));
+        }
+    }
+
+    // A user's edit leaves no more than the character limit outside a composition, unless the
+    // text was longer already (the engine's own text keeps its length) and did not grow.
+    void checkLimit(const platform::TextInput& field, const std::u16string& textBefore) const {
+        const auto controller = NKBNativeKeyboard::getInstance();
+        if (!controller || field.markedTextRange()) {
+            return;
+        }
+        const uint64_t limit = NKBNativeKeyboardTestPeer::field(*controller).characterLimit();
+        const size_t length = field.text().size();
+        if (limit != 0 && length > limit && length > textBefore.size()) {
+            fail("an edit left " + scenario::Transcript::quote(field.text()) +
+                 " in a field limited to " + std::to_string(limit));
+        }
     }
 
     // The engine's field when the user's next edit must reach the engine: the controller's
@@ -651,7 +814,35 @@ class Session {
         if (body.starts_with("onTextEditUpdate ")) {
             ++textReports_;
             lastTextReport_ = body;
+            noteReport(body);
         }
+    }
+
+    // The report's text and selection become what the engine knows.
+    void noteReport(std::string_view body) {
+        constexpr std::string_view prefix = "onTextEditUpdate ";
+        const size_t endSpace = body.rfind(' ');
+        const size_t startSpace = body.rfind(' ', endSpace - 1);
+        const std::string quoted(body.substr(prefix.size(), startSpace - prefix.size()));
+        const auto parsed = nlohmann::json::parse(quoted, nullptr, false);
+        if (!parsed.is_string()) {
+            fail("a report's text does not read back: " + quoted);
+        }
+        std::u16string text = scenario::Utf8Codec::decodeLenient(parsed.get<std::string>());
+        lastReceived_ = {text, std::stoi(std::string(body.substr(startSpace + 1))),
+                         std::stoi(std::string(body.substr(endSpace + 1)))};
+        const auto controller = NKBNativeKeyboard::getInstance();
+        if (controller && NKBNativeKeyboardTestPeer::showsProcessed(*controller) < showsMade_) {
+            // Of the field a show is leaving.
+            return;
+        }
+        const auto focused = scope_.application().firstResponder();
+        if (controller && focused &&
+            focused.get() != &NKBNativeKeyboardTestPeer::currentView(*controller)) {
+            // Of a view a controller made before this one still holds the focus of.
+            return;
+        }
+        engineKnows_ = std::move(text);
     }
 
     // Writes the line that `line` makes, only when tracing.
@@ -666,6 +857,22 @@ class Session {
     platform::ApplicationScope scope_{platform::MainQueue::ClockKind::Virtual};
     size_t textReports_ = 0;
     std::string lastTextReport_;
+    // What the engine last received, and what it knows of the field (that, or its own later push
+    // or show); none after an init until it has pushed or been told.
+    struct Received {
+        std::u16string text;
+        int32_t selectionStart = 0;
+        int32_t selectionEnd = 0;
+    };
+    Received lastReceived_;
+    std::optional<std::u16string> engineKnows_;
+    int initializations_ = 0;
+    bool controllerReplaced_ = false;
+    // Shows the engine has made on the current controller (each is processed in turn).
+    uint64_t showsMade_ = 0;
+    // The user typed, pasted or composed a lone surrogate, or a show brought custom rules (whose
+    // replacement values may be one): the field may then hold one.
+    bool loneSurrogateExpected_ = false;
     double secondsLeft_ = maxVirtualSeconds;
     scenario::ScenarioRunner runner_;
 };

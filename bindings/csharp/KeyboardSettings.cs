@@ -87,7 +87,8 @@ namespace Nkb
         public bool EmojisAllowed { get; set; }
         // The field has a following one: the default return key reads Next.
         public bool HasNext { get; set; }
-        // The longest text in UTF-16 units (chars); 0 for no limit.
+        // A maximum for the player's edits in UTF-16 units (chars): an insertion is cut to what
+        // fits; the game's own texts keep their length. 0 for no limit.
         public int CharacterLimit { get; set; }
         // Rules of the field's own. Setting them makes the field's validation Custom, whatever
         // Validation says, since the rules apply only there.

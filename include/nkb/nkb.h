@@ -158,10 +158,31 @@ NKB_EXPORT void NKBHideKeyboard(void);
 /* Brings the keyboard back for the last field, as it stood. Any thread; 0.1 s later. */
 NKB_EXPORT void NKBRestoreKeyboard(void);
 
-/* Pushes the field's text and selection into the keyboard's input. Any thread. */
+/*
+ * Pushes the field's text and selection into the keyboard's input. Any thread; applied by the
+ * next update.
+ *
+ * The player may type between the push and the update that applies it. A push is made against
+ * the text the engine last received: the last NKBTextEditUpdateCallback delivered before the call,
+ * or the engine's own later push (a show's text counts as one). When the update applies it:
+ *   - the field still holds that text: the push is applied as made;
+ *   - the push equals that text (an echo of a report): the player's newer text stays;
+ *   - both changed: each side's change is taken as one replaced range of that text; changes in
+ *     different places are both kept (an insertion at the edge of the other side's range counts
+ *     as a different place), the player's selection following the engine's change; where they
+ *     overlap, the push wins, its selection included.
+ * Whenever the field ends different from the pushed text, NKBTextEditUpdateCallback reports the
+ * field, so that after every update the text the engine last received is the field's. Line
+ * breaks are kept as the field's input holds them (none in a single-line field, where each
+ * becomes a space; line feeds only in a multi-line one), also in the engine's texts.
+ */
 NKB_EXPORT void NKBUpdateTextEdit(const char* text, int32_t selectionStart, int32_t selectionEnd);
 
-/* Lets the keyboard's input hold the focus for 3.5 s, starting 0.1 s from now. Any thread. */
+/*
+ * Lets the keyboard's input hold the focus for 3.5 s, starting 0.1 s from now. The end of the hold
+ * releases only the focus it took: once a show has been applied or the focus has moved to
+ * another input, it does nothing. Any thread.
+ */
 NKB_EXPORT void NKBRequestTextEditUpdate(void);
 
 /* Starts polling for a hardware keyboard every 3 s. Main thread. */

@@ -32,6 +32,7 @@ class PlainText final : public NKBEditableText {
     NKBTextRange selection() const override { return selection_; }
     std::optional<NKBTextRange> markedRange() const override { return std::nullopt; }
     bool hasFocus() const override { return true; }
+    bool isMultiline() const override { return false; }
     bool writeText(const std::u16string& text) override {
         replaceText(text);
         return true;
@@ -48,6 +49,7 @@ class PlainText final : public NKBEditableText {
         selection_ = {caret, caret};
         return true;
     }
+    void commitMarkedText() override {}
 
     // The user types over the selection, as the platform does once the field has allowed it.
     void type(const std::u16string& letters) {

@@ -6,9 +6,9 @@
 #include "bridge/NKBNativeKeyboard.h"
 #include "platform/TextInput.h"
 
-// The tests' one way into the controller's internals: the hidden views as they were made, and
-// whether an engine request is being applied. Everything else tests reach through the C ABI and
-// the platform stand-in.
+// The tests' one way into the controller's internals: the hidden views as they were made,
+// whether an engine request is being applied, and the field being edited. Everything else tests
+// reach through the C ABI and the platform stand-in.
 class NKBNativeKeyboardTestPeer {
   public:
     // The six hidden views in the order they were made: user name, password, new password,
@@ -27,5 +27,19 @@ class NKBNativeKeyboardTestPeer {
     // True while user edits are held because an engine request is being applied.
     static bool requestBeingApplied(const NKBNativeKeyboard& controller) {
         return controller.currentEvent_ != nullptr;
+    }
+
+    // Engine requests queued and not yet applied.
+    static uint64_t queuedRequests(const NKBNativeKeyboard& controller) {
+        return controller.unityEventQueue_->getCount();
+    }
+
+    // Shows the controller has processed.
+    static uint64_t showsProcessed(const NKBNativeKeyboard& controller) {
+        return controller.showsProcessed_;
+    }
+
+    static const NKBEditedField& field(const NKBNativeKeyboard& controller) {
+        return controller.field_;
     }
 };

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+// What the engine last knew of the field's text: the last text reported to it, or its own later
+// push (a show's text counts as a push). The engine pushes from any thread, the bridge reports on
+// the main thread, so the knowledge is kept under its own lock. Texts are kept as the engine
+// receives them (see received).
+class NKBEngineKnowledge {
+  public:
+    // A push as it was made: the text it was made against (none while the engine has neither
+    // pushed nor been told anything) and its number, counting every push and show.
+    struct Push {
+        std::optional<std::u16string> base;
+        uint64_t number = 0;
+    };
+
+    // The engine pushes `text` (or shows a field with it): `enqueue` is handed what the push is
+    // made against and queues it, under the knowledge's lock, so that pushes from several threads
+    // are queued in the order in which they became known.
+    template <typename Enqueue>
+    void pushed(std::u16string_view text, Enqueue&& enqueue) {
+        std::u16string now = received(text);
+        const std::lock_guard lock(mutex_);
+        lastPushed_ = now;
+        enqueue(Push{std::exchange(text_, std::move(now)), ++pushes_});
+    }
+
+    // The bridge reported `text` to the engine.
+    void reported(std::u16string_view text);
+
+    // A show has started a new field: reports made since the engine's last push were of the
+    // field being left, so the engine knows the new field as its last push (the show's text, or
+    // a push made after the show).
+    void fieldStarted();
+
+    // What the engine knows now, provided push `number` is the last it made; none when it made a
+    // later one (still to be applied) or knows nothing.
+    std::optional<std::u16string> knownAfter(uint64_t number) const;
+
+    // The text as the engine receives it across the C boundary: it ends at the first U+0000, and
+    // each lone surrogate becomes U+FFFD.
+    static std::u16string received(std::u16string_view text);
+
+  private:
+    mutable std::mutex mutex_;
+    std::optional<std::u16string> text_;
+    // The text of the engine's last push or show.
+    std::optional<std::u16string> lastPushed_;
+    uint64_t pushes_ = 0;
+};

@@ -1,0 +1,141 @@
+// The merge of an engine's push with the player's edits made since the push's base, and the line
+// breaks an input holds.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bridge/NKBLineBreaks.h"
+#include "bridge/NKBTextMerge.h"
+
+namespace {
+
+using Outcome = NKBTextMerge::Outcome;
+
+struct MergeCase {
+    const char* name;
+    std::u16string base;
+    NKBTextWithSelection push;
+    NKBTextWithSelection field;
+    Outcome outcome;
+    NKBTextWithSelection result;
+};
+
+TEST(TextMergeTest, CombinesChangesApartAndLetsThePushWinWhereTheyOverlap) {
+    const MergeCase cases[] = {
+        {"field still holds the base",
+         u"abc",
+         {u"abX", 3, 3},
+         {u"abc", 0, 0},
+         Outcome::Push,
+         {u"abX", 3, 3}},
+        {"echo of the base",
+         u"abcd",
+         {u"abcd", 4, 4},
+         {u"abcde", 5, 5},
+         Outcome::Field,
+         {u"abcde", 5, 5}},
+        {"rewrite, typing at its edge",
+         u"ab",
+         {u"AB", 2, 2},
+         {u"abc", 3, 3},
+         Outcome::Combined,
+         {u"ABc", 3, 3}},
+        {"both insert at one place: the engine's first",
+         u"ab",
+         {u"ab!", 3, 3},
+         {u"abc", 3, 3},
+         Outcome::Combined,
+         {u"ab!c", 4, 4}},
+        {"engine clears, typing at its edge survives",
+         u"abc",
+         {u"", 0, 0},
+         {u"abcd", 4, 4},
+         Outcome::Combined,
+         {u"d", 1, 1}},
+        {"player's insertion before the engine's change",
+         u"abc def",
+         {u"abc DEF", 7, 7},
+         {u"xabc def", 1, 1},
+         Outcome::Combined,
+         {u"xabc DEF", 1, 1}},
+        {"player's deletion before the engine's append",
+         u"hello",
+         {u"hello world", 11, 11},
+         {u"hell", 4, 4},
+         Outcome::Combined,
+         {u"hell world", 4, 4}},
+        {"ranges touching at one edge",
+         u"abcdef",
+         {u"abXYef", 4, 4},
+         {u"abcdZf", 5, 5},
+         Outcome::Combined,
+         {u"abXYZf", 5, 5}},
+        {"overlapping replacements",
+         u"hello",
+         {u"help!", 5, 5},
+         {u"hellX", 5, 5},
+         Outcome::Push,
+         {u"help!", 5, 5}},
+        {"insertion inside the engine's range",
+         u"abcd",
+         {u"aXd", 2, 2},
+         {u"abYcd", 3, 3},
+         Outcome::Push,
+         {u"aXd", 2, 2}},
+        {"engine's insertion inside the player's range",
+         u"abcd",
+         {u"abZcd", 3, 3},
+         {u"ad", 1, 1},
+         Outcome::Push,
+         {u"abZcd", 3, 3}},
+        {"emoji changed whole, typing after it",
+         u"a\U0001F600",
+         {u"a\U0001F601", 3, 3},
+         {u"a\U0001F600b", 4, 4},
+         Outcome::Combined,
+         {u"a\U0001F601b", 4, 4}},
+        {"caret before the engine's change stays",
+         u"one two",
+         {u"one three", 9, 9},
+         {u"On one two", 3, 3},
+         Outcome::Combined,
+         {u"On one three", 3, 3}},
+    };
+    for (const MergeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto merged = NKBTextMerge::merge(c.base, c.push, c.field);
+        EXPECT_EQ(merged.outcome, c.outcome);
+        EXPECT_TRUE(merged.value.text == c.result.text);
+        EXPECT_EQ(merged.value.selectionStart, c.result.selectionStart);
+        EXPECT_EQ(merged.value.selectionEnd, c.result.selectionEnd);
+    }
+}
+
+TEST(TextMergeTest, LineBreaksAsEachInputHoldsThem) {
+    struct Case {
+        const char* name;
+        std::u16string text;
+        std::u16string singleLine;
+        std::u16string multiline;
+    };
+    const Case cases[] = {
+        {"CR LF", u"line one\r\nline two", u"line one line two", u"line one\nline two"},
+        {"CR, LF, CR before CR LF", u"a\rb\nc\r\r\nd", u"a b c  d", u"a\nb\nc\n\nd"},
+        {"only a break", u"\r\n", u" ", u"\n"},
+        {"no break", u"no break", u"no break", u"no break"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(NKBLineBreaks::normalized(c.text, false) == c.singleLine);
+        EXPECT_TRUE(NKBLineBreaks::normalized(c.text, true) == c.multiline);
+    }
+    // Offsets after a CR LF move back one; an offset between CR and LF stays after the break.
+    const std::u16string text = u"ab\r\ncd\r\n";
+    EXPECT_EQ(NKBLineBreaks::mappedOffset(text, 2), 2);
+    EXPECT_EQ(NKBLineBreaks::mappedOffset(text, 3), 3);
+    EXPECT_EQ(NKBLineBreaks::mappedOffset(text, 4), 3);
+    EXPECT_EQ(NKBLineBreaks::mappedOffset(text, 8), 6);
+    EXPECT_EQ(NKBLineBreaks::mappedOffset(text, -1), -1);
+}
+
+}  // namespace
