@@ -8,6 +8,8 @@ packages=(cmake ninja-build g++ libicu-dev nlohmann-json3-dev libgtest-dev libgm
 # The web build and its browser suite: Debian's emscripten (with its node and node-acorn) and
 # Debian's Chromium, driven over its DevTools pipe.
 packages+=(emscripten nodejs chromium)
+# TypeScript's compiler checks the JavaScript module's declarations.
+packages+=(node-typescript)
 if [[ "${NKB_WITH_FUZZERS:-0}" == 1 ]]; then
     packages+=(clang-14 libclang-rt-14-dev)
 fi
