@@ -133,6 +133,42 @@ async function emojiCase(browser, origin) {
   }
 }
 
+// The demo page on the module: a tap on its first field, two letters typed once the keyboard is
+// up; its log panel (times left out) shows the module's events.
+async function demoCase(browser, origin) {
+  const page = await browser.newPage();
+  const keyboard = new KeyboardPlayer(page);
+  try {
+    await page.send('Page.enable');
+    await page.send('Runtime.enable');
+    await page.send('Emulation.setDeviceMetricsOverride',
+                    {width: 390, height: 844, deviceScaleFactor: 3, mobile: true});
+    const loaded = page.waitFor('Page.loadEventFired', () => true, 'the demo page to load');
+    await page.send('Page.navigate', {url: `${origin}/index.html`});
+    await loaded;
+    const ready = `new Promise((done) => { const check = () =>
+      document.getElementById('log').textContent.includes('bridge ready') ? done(true)
+        : setTimeout(check, 20); check(); })`;
+    await page.evaluate(ready);
+    await page.send('Emulation.setVirtualTimePolicy', {policy: 'pause'});
+    await page.evaluate(`document.getElementById('log').textContent = ''`);
+    const user = new User(page, keyboard);
+    // The first field's box: 20 px in, from 82 px down, 38 px high.
+    await user.tap({x: 100, y: 100});
+    await keyboard.advance(2000);
+    await user.press('a');
+    await user.press('b');
+    await keyboard.advance(200);
+    const log = await page.evaluate(`document.getElementById('log').textContent`);
+    const actual = log.split('\n').filter((line) => line !== '')
+      .map((line) => line.replace(/^\d+\.\d{3} /, ''));
+    return compare(['shown', 'text "a" 1 1', 'text "ab" 2 2'], actual);
+  } finally {
+    keyboard.detach();
+    await page.close();
+  }
+}
+
 const server = await serve(options.site);
 const origin = `http://127.0.0.1:${server.address().port}`;
 const browser = await Browser.launch(options.browser, protocolTimeoutMs);
@@ -152,6 +188,9 @@ try {
   if (options.emojiRanges) {
     report('emoji set equals the native one', await emojiCase(browser, origin).catch((error) => [
       `  ${error.message}`]));
+  }
+  if ('demo page'.includes(options.filter)) {
+    report('demo page', await demoCase(browser, origin).catch((error) => [`  ${error.message}`]));
   }
   const cases = [
     ...options.scenarios.flatMap((root) => options.apis.map((api) => ({root, api}))),
