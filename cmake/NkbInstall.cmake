@@ -11,9 +11,12 @@ install(TARGETS nkb nkb_platform EXPORT nkbTargets
 # installed: its header stays out of the package too.
 install(DIRECTORY include/nkb DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
     PATTERN nkb_simulator.h EXCLUDE)
+# The simulated phone's own headers (platform/sim/) go with its libraries, which are not
+# installed either.
 foreach(dir util validation input bridge platform)
     install(DIRECTORY ${dir} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/nkb
-        FILES_MATCHING PATTERN "*.h")
+        FILES_MATCHING PATTERN "*.h"
+        PATTERN sim EXCLUDE)
 endforeach()
 
 install(EXPORT nkbTargets NAMESPACE nkb:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/nkb)

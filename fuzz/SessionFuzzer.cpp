@@ -50,6 +50,7 @@
 #include "demo/scenario/Transcript.h"
 #include "demo/scenario/Utf8Codec.h"
 #include "platform/ApplicationScope.h"
+#include "platform/Unicode.h"
 #include "tests/bridge/NKBNativeKeyboardTestPeer.h"
 
 namespace {
@@ -344,16 +345,13 @@ bool isUserEdit(CommandKind kind) {
 std::u16string asReceived(std::u16string_view text) {
     text = text.substr(0, text.find(u'\0'));
     std::u16string received;
-    for (size_t i = 0; i < text.size(); ++i) {
+    for (size_t i = 0; i < text.size();) {
+        const size_t units = platform::unicode::codePointAt(text, i).units;
         const char16_t unit = text[i];
-        const bool high = unit >= 0xD800 && unit <= 0xDBFF;
-        const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
-        if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            received += text.substr(i, 2);
-            ++i;
-        } else {
-            received += high || low ? u'\ufffd' : unit;
-        }
+        const bool lone = units == 1 && (platform::unicode::isHighSurrogate(unit) ||
+                                         platform::unicode::isLowSurrogate(unit));
+        received += lone ? std::u16string(1, u'\ufffd') : std::u16string(text.substr(i, units));
+        i += units;
     }
     return received;
 }

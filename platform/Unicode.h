@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,74 @@ namespace platform::unicode {
 // conversions between UTF-8 and UTF-16. The simulated phone answers from ICU; the web platform
 // from the browser and from tables generated at build time from the host's ICU, so that both give
 // the same answers. Thread-safe.
+
+// UTF-16 surrogates: a high surrogate followed by a low one encodes one code point above U+FFFF;
+// any other surrogate is a lone one.
+constexpr bool isHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+constexpr bool isLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// A code point read from a text, and how many code units it took there (UTF-16 units or UTF-8
+// bytes).
+struct DecodedCodePoint {
+    char32_t codePoint = 0;
+    size_t units = 1;
+};
+
+// The code point that starts at an index inside a UTF-16 text: a surrogate pair gives the code
+// point it encodes (two units); any other unit, a lone surrogate included, gives itself (one unit).
+constexpr DecodedCodePoint codePointAt(std::u16string_view text, size_t index) {
+    const char16_t unit = text[index];
+    if (isHighSurrogate(unit) && index + 1 < text.size() && isLowSurrogate(text[index + 1])) {
+        return {0x10000 + ((char32_t{unit} - 0xD800) << 10) + (char32_t{text[index + 1]} - 0xDC00),
+                2};
+    }
+    return {unit, 1};
+}
+
+// The well-formed UTF-8 sequence that starts at an index inside the bytes; none when the byte
+// there starts none (a stray continuation byte, a truncated sequence, an overlong form, an
+// encoded surrogate, a code point past U+10FFFF).
+constexpr std::optional<DecodedCodePoint> codePointAt(std::string_view utf8, size_t index) {
+    const auto byte = [utf8](size_t at) { return static_cast<unsigned char>(utf8[at]); };
+    const unsigned char lead = byte(index);
+    if (lead < 0x80) {
+        return DecodedCodePoint{lead, 1};
+    }
+    size_t length = 0;
+    // The allowed range of the second byte keeps out overlong forms, surrogates and code points
+    // past U+10FFFF.
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : low;
+        high = lead == 0xED ? 0x9F : high;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : low;
+        high = lead == 0xF4 ? 0x8F : high;
+    } else {
+        return std::nullopt;
+    }
+    if (utf8.size() - index < length || byte(index + 1) < low || byte(index + 1) > high) {
+        return std::nullopt;
+    }
+    char32_t codePoint = lead & (0xFFu >> (length + 1));
+    for (size_t at = index + 1; at < index + length; ++at) {
+        if ((byte(at) & 0xC0) != 0x80) {
+            return std::nullopt;
+        }
+        codePoint = codePoint << 6 | (byte(at) & 0x3Fu);
+    }
+    return DecodedCodePoint{codePoint, length};
+}
 
 // An inclusive range of code points.
 struct CodePointRange {

@@ -6,7 +6,8 @@
 #include <string_view>
 
 // Operations on platform text (UTF-16, one element per code unit) and its hand-over to and from
-// the engine (NUL-terminated UTF-8).
+// the engine (NUL-terminated UTF-8). The searches here are the only ones: NKBUtil's searches over
+// a buffer are these over the buffer's units.
 namespace Extensions {
 
 // The unit at the index, which must lie inside the text.

@@ -77,59 +77,16 @@ int32_t truncateToInt32(double value) {
     return static_cast<int32_t>(value);
 }
 
-// The well-formed UTF-8 sequence at the index: its code point and its length in bytes, or none.
-struct Decoded {
-    char32_t codePoint = 0;
-    size_t length = 0;
-};
-
-std::optional<Decoded> decodeAt(std::string_view text, size_t index) {
-    const auto byte = [&](size_t at) { return static_cast<uint8_t>(text[at]); };
-    const uint8_t lead = byte(index);
-    if (lead < 0x80) {
-        return Decoded{lead, 1};
-    }
-    size_t length = 0;
-    // The allowed range of the second byte keeps out overlong forms, surrogates and code points
-    // past U+10FFFF.
-    uint8_t low = 0x80;
-    uint8_t high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : low;
-        high = lead == 0xED ? 0x9F : high;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : low;
-        high = lead == 0xF4 ? 0x8F : high;
-    } else {
-        return std::nullopt;
-    }
-    if (text.size() - index < length || byte(index + 1) < low || byte(index + 1) > high) {
-        return std::nullopt;
-    }
-    char32_t codePoint = lead & (0xFFu >> (length + 1));
-    for (size_t at = index + 1; at < index + length; ++at) {
-        if ((byte(at) & 0xC0) != 0x80) {
-            return std::nullopt;
-        }
-        codePoint = codePoint << 6 | (byte(at) & 0x3Fu);
-    }
-    return Decoded{codePoint, length};
-}
-
 // Index of the first code point after leading Unicode white space. An ill-formed sequence is
 // not white space.
 size_t skipWhiteSpace(std::string_view text) {
     size_t index = 0;
     while (index < text.size()) {
-        const auto decoded = decodeAt(text, index);
+        const auto decoded = platform::unicode::codePointAt(text, index);
         if (!decoded || !platform::unicode::isWhiteSpace(decoded->codePoint)) {
             break;
         }
-        index += decoded->length;
+        index += decoded->units;
     }
     return index;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // JSON decoding for the records the bridge reads from JSON (the keyboard configuration and the
 // custom character rules), and the scalar conversions and key lookups that all of them share.
@@ -44,5 +45,20 @@ int32_t intForKey(const nlohmann::json& object, std::string_view key);  // 0 whe
 bool boolForKey(const nlohmann::json& object, std::string_view key);    // false when absent
 const std::string* stringForKey(const nlohmann::json& object, std::string_view key);
 const nlohmann::json::array_t* arrayForKey(const nlohmann::json& object, std::string_view key);
+
+// The records of the array under the key: each element that is an object, in order, made into a
+// Record from it; other elements are skipped, and a key that holds no array gives none.
+template <class Record>
+std::vector<Record> recordsForKey(const nlohmann::json& object, std::string_view key) {
+    std::vector<Record> records;
+    if (const auto* array = arrayForKey(object, key)) {
+        for (const auto& element : *array) {
+            if (element.is_object()) {
+                records.emplace_back(element);
+            }
+        }
+    }
+    return records;
+}
 
 }  // namespace NKBJson

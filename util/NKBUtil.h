@@ -47,8 +47,9 @@ class NKBUtil {
     // main queue. Any thread.
     static void runOnMainThread(Task task, float delaySeconds);
 
-    // Searches over a buffer of UTF-16 units by exact 16-bit equality. A length of 0 or less reads
-    // nothing and yields false, -1, -1 and 0.
+    // Searches over a buffer of UTF-16 units by exact 16-bit equality: the searches of Extensions
+    // over the buffer's first textLength units, so that both forms answer alike. A length of 0 or
+    // less (or a null buffer) reads nothing and yields false, -1, -1 and 0.
     static bool contains(char16_t unit, const char16_t* text, int32_t textLength);
     static int32_t indexOf(char16_t unit, const char16_t* text, int32_t textLength);
     static int32_t lastIndexOf(char16_t unit, const char16_t* text, int32_t textLength);

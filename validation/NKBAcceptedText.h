@@ -4,7 +4,15 @@
 #include <optional>
 
 // The units accepted so far while a text is rebuilt, and the questions the character rules ask
-// about them, each answered by a scan of the units. A view: the units must outlive it.
+// about them, each answered by a scan of the units (NKBUtil's buffer searches). A view: the units
+// must outlive it.
+//
+// This is the per-unit validation path, the tests' reference for the rules: validateChar of
+// NKBTextValidator and the buffer overloads of the custom rules judge one unit at a time through
+// it, as the rules are written. The field's own validation (NKBTextValidator::validate) does not
+// come through here; it rebuilds from running state (RunningText) and resumes
+// (NKBResumableRebuild). The tests hold both paths to each other and to a literal scan of the
+// rules (tests/validation/DifferentialTest.cpp), so this one stays plain rather than fast.
 class NKBAcceptedText {
   public:
     // A null buffer or a length below 1 is the empty text.

@@ -10,14 +10,7 @@ NKBCharacterRule::NKBCharacterRule(const nlohmann::json& json) {
 }
 
 void NKBCharacterRule::parseJSON(const nlohmann::json& json) {
-    conditions_.clear();
-    if (const auto* conditions = NKBJson::arrayForKey(json, "conditions")) {
-        for (const auto& condition : *conditions) {
-            if (condition.is_object()) {
-                conditions_.emplace_back(condition);
-            }
-        }
-    }
+    conditions_ = NKBJson::recordsForKey<NKBCharacterCondition>(json, "conditions");
     action_ = NKBJson::intForKey(json, "action");
     actionIntValue_ = NKBJson::intForKey(json, "actionIntValue");
 }

@@ -11,14 +11,7 @@ NKBCharacterValidator::NKBCharacterValidator(const nlohmann::json& json) {
 }
 
 void NKBCharacterValidator::parseJSON(const nlohmann::json& json) {
-    rules_.clear();
-    if (const auto* rules = NKBJson::arrayForKey(json, "rules")) {
-        for (const auto& rule : *rules) {
-            if (rule.is_object()) {
-                rules_.emplace_back(rule);
-            }
-        }
-    }
+    rules_ = NKBJson::recordsForKey<NKBCharacterRule>(json, "rules");
     otherCharacterAction_ = NKBJson::intForKey(json, "otherCharacterAction");
     otherCharacterActionIntValue_ = NKBJson::intForKey(json, "otherCharacterActionIntValue");
     flatten();

@@ -46,7 +46,8 @@ class NKBTextValidator {
     // NKBLineTypeMultiLineNewline; then the rules of the validation kind decide (a kind outside
     // the table refuses every unit). The previous unit is the one at pos − 1 and counts as absent
     // when pos is 0 or less or beyond textLength; a null text or a length below 1 is the empty
-    // text. Letters and case changes are ASCII only.
+    // text. Letters and case changes are ASCII only. This is the per-unit path, the tests'
+    // reference for the rules (see NKBAcceptedText); validate does not use it.
     char16_t validateChar(char16_t ch, const char16_t* text, int32_t textLength, int32_t pos,
                           int32_t caretPosition, int32_t selectionStartPosition) const;
 

@@ -8,11 +8,13 @@
 
 #include <nkb/nkb_simulator.h>
 
-#include "demo/scenario/SimulatedUser.h"
 #include "platform/ApplicationScope.h"
+#include "platform/sim/SimulatedUser.h"
 #include "util/Extensions.h"
 
 namespace {
+
+using platform::sim::SimulatedUser;
 
 // The longest wait of one call. The bridge's update runs every 0.1 s for as long as the wait
 // lasts, so a wait of years would keep the caller busy for hours; an hour of virtual time is
@@ -48,7 +50,7 @@ class SimulatedPhone {
 
   private:
     platform::ApplicationScope scope_;
-    scenario::SimulatedUser user_;
+    SimulatedUser user_;
     bool busy_ = false;
 };
 
@@ -68,7 +70,7 @@ void act(Action&& action) noexcept {
 // The action with the decoded text; nothing for text that is not valid UTF-8.
 template <typename Action>
 void actWithText(const char* text, Action&& action) noexcept {
-    act([&](scenario::SimulatedUser& user) {
+    act([&](SimulatedUser& user) {
         if (const std::optional<std::u16string> decoded = Extensions::fromUnityString(text)) {
             action(user, *decoded);
         }
@@ -103,54 +105,49 @@ double NKBSimulatorTime(void) {
 }
 
 void NKBSimulatorWait(double seconds) {
-    act([seconds](scenario::SimulatedUser& user) {
+    act([seconds](SimulatedUser& user) {
         // Written so that NaN waits for nothing.
         user.wait(seconds > 0 ? std::min(seconds, longestWaitSeconds) : 0);
     });
 }
 
 void NKBSimulatorType(const char* text) {
-    actWithText(text, [](scenario::SimulatedUser& user, const std::u16string& decoded) {
-        user.type(decoded);
-    });
+    actWithText(text,
+                [](SimulatedUser& user, const std::u16string& decoded) { user.type(decoded); });
 }
 
 void NKBSimulatorPaste(const char* text) {
-    actWithText(text, [](scenario::SimulatedUser& user, const std::u16string& decoded) {
-        user.paste(decoded);
-    });
+    actWithText(text,
+                [](SimulatedUser& user, const std::u16string& decoded) { user.paste(decoded); });
 }
 
 void NKBSimulatorReturn(void) {
-    act([](scenario::SimulatedUser& user) { user.pressReturn(); });
+    act([](SimulatedUser& user) { user.pressReturn(); });
 }
 
 void NKBSimulatorDelete(void) {
-    act([](scenario::SimulatedUser& user) { user.pressDelete(); });
+    act([](SimulatedUser& user) { user.pressDelete(); });
 }
 
 void NKBSimulatorSelect(int32_t start, int32_t end) {
-    act([start, end](scenario::SimulatedUser& user) { user.select(start, end); });
+    act([start, end](SimulatedUser& user) { user.select(start, end); });
 }
 
 void NKBSimulatorDismiss(void) {
-    act([](scenario::SimulatedUser& user) { user.dismiss(); });
+    act([](SimulatedUser& user) { user.dismiss(); });
 }
 
 void NKBSimulatorCompose(const char* text) {
-    actWithText(text, [](scenario::SimulatedUser& user, const std::u16string& decoded) {
-        user.compose(decoded);
-    });
+    actWithText(text,
+                [](SimulatedUser& user, const std::u16string& decoded) { user.compose(decoded); });
 }
 
 void NKBSimulatorCommit(void) {
-    act([](scenario::SimulatedUser& user) { user.commit(); });
+    act([](SimulatedUser& user) { user.commit(); });
 }
 
 void NKBSimulatorHardwareKeyboard(int32_t attached) {
-    act([attached](scenario::SimulatedUser& user) {
-        user.setHardwareKeyboardAttached(attached != 0);
-    });
+    act([attached](SimulatedUser& user) { user.setHardwareKeyboardAttached(attached != 0); });
 }
 
 int64_t NKBSimulatorTextBuffersOutstanding(void) {

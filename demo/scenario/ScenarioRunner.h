@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "demo/scenario/ScenarioCommand.h"
-#include "demo/scenario/SimulatedUser.h"
 #include "demo/scenario/Transcript.h"
+#include "platform/sim/SimulatedUser.h"
 
 namespace platform {
 class Application;
@@ -102,7 +102,7 @@ class ScenarioRunner {
     static ScenarioRunner* active_;
 
     platform::Application& application_;
-    SimulatedUser user_;
+    platform::sim::SimulatedUser user_;
     ScenarioOptions options_;
     Transcript transcript_;
 };

@@ -4,6 +4,7 @@
 
 #include "demo/scenario/Utf8Codec.h"
 #include "platform/MainQueue.h"
+#include "platform/Unicode.h"
 
 namespace scenario {
 
@@ -36,9 +37,9 @@ std::string Transcript::quote(std::u16string_view text, Style style) {
     std::string quoted = "\"";
     for (size_t index = 0; index < text.size(); ++index) {
         const char16_t unit = text[index];
-        const bool pair = Utf8Codec::isHighSurrogate(unit) && index + 1 < text.size() &&
-                          Utf8Codec::isLowSurrogate(text[index + 1]);
-        const bool surrogate = Utf8Codec::isHighSurrogate(unit) || Utf8Codec::isLowSurrogate(unit);
+        const bool pair = platform::unicode::codePointAt(text, index).units == 2;
+        const bool surrogate =
+            platform::unicode::isHighSurrogate(unit) || platform::unicode::isLowSurrogate(unit);
         if (unit == u'"' || unit == u'\\') {
             quoted += '\\';
             quoted += static_cast<char>(unit);

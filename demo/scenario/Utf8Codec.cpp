@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/Unicode.h"
+
 namespace scenario {
 
 namespace {
@@ -48,16 +50,10 @@ std::optional<std::u16string> decodeWith(std::string_view bytes, bool lenient) {
 std::string Utf8Codec::encode(std::u16string_view text) {
     std::string bytes;
     bytes.reserve(text.size() * 3);
-    for (size_t index = 0; index < text.size(); ++index) {
-        const char16_t unit = text[index];
-        if (Utf8Codec::isHighSurrogate(unit) && index + 1 < text.size() &&
-            Utf8Codec::isLowSurrogate(text[index + 1])) {
-            const char16_t low = text[++index];
-            appendUtf8(bytes, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
-                                  (static_cast<char32_t>(low) - 0xDC00));
-        } else {
-            appendUtf8(bytes, unit);
-        }
+    for (size_t index = 0; index < text.size();) {
+        const auto [codePoint, units] = platform::unicode::codePointAt(text, index);
+        appendUtf8(bytes, codePoint);
+        index += units;
     }
     return bytes;
 }
@@ -71,48 +67,9 @@ std::u16string Utf8Codec::decodeLenient(std::string_view bytes) {
 }
 
 std::optional<char32_t> Utf8Codec::decodeCodePoint(std::string_view bytes, size_t& index) {
-    const auto at = [&bytes](size_t position) { return static_cast<uint8_t>(bytes[position]); };
-    const uint8_t lead = at(index);
-    size_t length = 0;
-    char32_t value = 0;
-    char32_t smallest = 0;
-    if (lead < 0x80) {
-        ++index;
-        return lead;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        value = lead & 0x1Fu;
-        smallest = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        value = lead & 0x0Fu;
-        smallest = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        value = lead & 0x07u;
-        smallest = 0x10000;
-    } else {
-        ++index;
-        return std::nullopt;
-    }
-    if (index + length > bytes.size()) {
-        ++index;
-        return std::nullopt;
-    }
-    for (size_t offset = 1; offset < length; ++offset) {
-        const uint8_t continuation = at(index + offset);
-        if ((continuation & 0xC0) != 0x80) {
-            ++index;
-            return std::nullopt;
-        }
-        value = (value << 6) | (continuation & 0x3Fu);
-    }
-    if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        ++index;
-        return std::nullopt;
-    }
-    index += length;
-    return value;
+    const auto decoded = platform::unicode::codePointAt(bytes, index);
+    index += decoded ? decoded->units : 1;
+    return decoded ? std::optional(decoded->codePoint) : std::nullopt;
 }
 
 void Utf8Codec::appendUtf16(std::u16string& text, char32_t codePoint) {

@@ -28,11 +28,6 @@ class Utf8Codec {
     // none, and `index` moves by one byte. `index` must lie inside `bytes`.
     static std::optional<char32_t> decodeCodePoint(std::string_view bytes, size_t& index);
 
-    static constexpr bool isHighSurrogate(char16_t unit) {
-        return unit >= 0xD800 && unit <= 0xDBFF;
-    }
-    static constexpr bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
     // Appends the code point as one unit or as a surrogate pair.
     static void appendUtf16(std::u16string& text, char32_t codePoint);
 };

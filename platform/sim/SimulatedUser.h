@@ -4,17 +4,19 @@
 #include <string>
 
 namespace platform {
-class Application;
-}  // namespace platform
 
-namespace scenario {
+class Application;
+
+namespace sim {
 
 // The person holding the simulated phone: edits go to the input that has the focus, the way a
 // device delivers them, and with no focused input they do nothing. Time passes only when the
-// person waits, and only on the virtual clock. Main thread only.
+// person waits, and only on the virtual clock. Main thread only. It acts only through the
+// platform's own classes, so that the scenario runner, the simulated phone's C interface and the
+// fuzzer drive the phone as a device's user would; nothing in the bridge uses it.
 class SimulatedUser {
   public:
-    explicit SimulatedUser(platform::Application& application) : application_(application) {}
+    explicit SimulatedUser(Application& application) : application_(application) {}
 
     // One key press per code point, each inserted over the selection of the input that has the
     // focus at that moment (a key press may move the focus). A surrogate pair is one key; a lone
@@ -52,7 +54,8 @@ class SimulatedUser {
     void wait(double seconds);
 
   private:
-    platform::Application& application_;
+    Application& application_;
 };
 
-}  // namespace scenario
+}  // namespace sim
+}  // namespace platform

@@ -1,12 +1,12 @@
-#include "demo/scenario/SimulatedUser.h"
+#include "platform/sim/SimulatedUser.h"
 
 #include <vector>
 
-#include "demo/scenario/Utf8Codec.h"
 #include "platform/Application.h"
 #include "platform/TextInput.h"
+#include "platform/Unicode.h"
 
-namespace scenario {
+namespace platform::sim {
 
 namespace {
 
@@ -14,12 +14,10 @@ namespace {
 // surrogate alone.
 std::vector<std::u16string> codePoints(const std::u16string& text) {
     std::vector<std::u16string> keys;
-    for (size_t index = 0; index < text.size(); ++index) {
-        const char16_t unit = text[index];
-        const bool pair = Utf8Codec::isHighSurrogate(unit) && index + 1 < text.size() &&
-                          Utf8Codec::isLowSurrogate(text[index + 1]);
-        keys.push_back(text.substr(index, pair ? 2 : 1));
-        index += pair ? 1 : 0;
+    for (size_t index = 0; index < text.size();) {
+        const size_t units = unicode::codePointAt(text, index).units;
+        keys.push_back(text.substr(index, units));
+        index += units;
     }
     return keys;
 }
@@ -87,10 +85,10 @@ void SimulatedUser::setHardwareKeyboardAttached(bool attached) {
 }
 
 void SimulatedUser::wait(double seconds) {
-    platform::MainQueue& queue = application_.mainQueue();
-    if (queue.clockKind() == platform::MainQueue::ClockKind::Virtual) {
+    MainQueue& queue = application_.mainQueue();
+    if (queue.clockKind() == MainQueue::ClockKind::Virtual) {
         queue.runFor(seconds);
     }
 }
 
-}  // namespace scenario
+}  // namespace platform::sim

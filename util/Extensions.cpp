@@ -1,18 +1,12 @@
-// The UTF-16 searches of NKBUtil and Extensions, and clamp.
+#include "util/Extensions.h"
+
 #include <algorithm>
 #include <cstring>
 
-#include "util/Extensions.h"
-#include "util/NKBUtil.h"
+#include "util/UnityStringEncoder.h"
+#include "util/Utf.h"
 
 namespace {
-
-std::u16string_view bufferView(const char16_t* text, int32_t textLength) {
-    if (text == nullptr || textLength <= 0) {
-        return {};
-    }
-    return {text, static_cast<size_t>(textLength)};
-}
 
 int32_t toIndex(std::u16string_view::size_type position) {
     return position == std::u16string_view::npos ? -1 : static_cast<int32_t>(position);
@@ -20,29 +14,9 @@ int32_t toIndex(std::u16string_view::size_type position) {
 
 }  // namespace
 
-bool NKBUtil::contains(char16_t unit, const char16_t* text, int32_t textLength) {
-    return indexOf(unit, text, textLength) >= 0;
-}
-
-int32_t NKBUtil::indexOf(char16_t unit, const char16_t* text, int32_t textLength) {
-    return Extensions::indexOf(bufferView(text, textLength), unit);
-}
-
-int32_t NKBUtil::lastIndexOf(char16_t unit, const char16_t* text, int32_t textLength) {
-    return Extensions::lastIndexOf(bufferView(text, textLength), unit);
-}
-
-int32_t NKBUtil::countOccurences(char16_t unit, const char16_t* text, int32_t textLength) {
-    return Extensions::countOccurences(bufferView(text, textLength), unit);
-}
-
-int64_t NKBUtil::clamp(int64_t value, int64_t lower, int64_t upper) {
-    const auto atLeastLower =
-        static_cast<double>(value) < static_cast<double>(lower) ? lower : value;
-    return static_cast<double>(upper) < static_cast<double>(atLeastLower) ? upper : atLeastLower;
-}
-
 namespace Extensions {
+
+// Searches and comparisons
 
 char16_t charAt(std::u16string_view text, int32_t index) {
     return text[static_cast<size_t>(index)];
@@ -54,6 +28,10 @@ int32_t indexOf(std::u16string_view text, char16_t unit) {
 
 int32_t lastIndexOf(std::u16string_view text, char16_t unit) {
     return toIndex(text.rfind(unit));
+}
+
+int32_t countOccurences(std::u16string_view text, char16_t unit) {
+    return static_cast<int32_t>(std::count(text.begin(), text.end(), unit));
 }
 
 bool isEqualToString(std::u16string_view text, std::u16string_view other) {
@@ -88,8 +66,32 @@ size_t commonSuffixLength(std::u16string_view text, std::u16string_view other) {
     return suffix;
 }
 
-int32_t countOccurences(std::u16string_view text, char16_t unit) {
-    return static_cast<int32_t>(std::count(text.begin(), text.end(), unit));
+// Hand-over to and from the engine
+
+char* toUnityString(std::u16string_view text) {
+    return UnityStringEncoder().toUnityString(text);
+}
+
+void freeUnityString(void* buffer) {
+    UnityStringEncoder::release(buffer);
+}
+
+int64_t unityStringsOutstanding() {
+    return UnityStringEncoder::copiesOutstanding();
+}
+
+std::optional<std::u16string> fromUnityString(const char* utf8) {
+    if (utf8 == nullptr) {
+        return std::u16string();
+    }
+    return Utf::toUtf16(utf8);
+}
+
+std::u16string fromUnityStringReplacing(const char* utf8) {
+    if (utf8 == nullptr) {
+        return std::u16string();
+    }
+    return Utf::toUtf16Replacing(utf8);
 }
 
 }  // namespace Extensions
