@@ -3,12 +3,13 @@
 // compositions), with the protocol's virtual time for every wait, and compares the engine's
 // callbacks, times included, with the expected transcripts. Each scenario plays twice: once with
 // the engine on the C ABI and once on the JavaScript module ("(module)" after its name). The
-// C++ game example plays the sessions of --game-scenarios, compared without times (the game
-// starts its bridge as it loads, so the update's phase is its own).
+// C++ game example plays the sessions of --game-scenarios and the web demo those of
+// --demo-scenarios, compared without times (each starts its bridge as it loads, so the update's
+// phase is its own).
 //
 // Usage: node tests/web/run.mjs --site DIR --scenarios DIR [--scenarios DIR...]
-//            [--game-scenarios DIR] [--emoji-ranges FILE] [--browser PATH] [--filter TEXT]
-//            [--api abi|module]
+//            [--game-scenarios DIR] [--demo-scenarios DIR] [--emoji-ranges FILE]
+//            [--browser PATH] [--filter TEXT] [--api abi|module]
 // Ends with a line "N passed, N failed" and exits with 1 when any case failed.
 import http from 'node:http';
 import {readFileSync, readdirSync, statSync, existsSync} from 'node:fs';
@@ -18,13 +19,14 @@ import {parseScenario, unsupportedCommands} from './scenario.mjs';
 import {KeyboardPlayer} from './keyboard.mjs';
 import {User} from './user.mjs';
 
-const options = {site: null, scenarios: [], gameScenarios: [], emojiRanges: null,
+const options = {site: null, scenarios: [], gameScenarios: [], demoScenarios: [], emojiRanges: null,
                  browser: '/usr/bin/chromium', filter: '', apis: ['abi', 'module']};
 for (let index = 2; index < process.argv.length; index += 2) {
   const [flag, value] = [process.argv[index], process.argv[index + 1]];
   if (flag === '--site') options.site = value;
   else if (flag === '--scenarios') options.scenarios.push(value);
   else if (flag === '--game-scenarios') options.gameScenarios.push(value);
+  else if (flag === '--demo-scenarios') options.demoScenarios.push(value);
   else if (flag === '--api') options.apis = [value];
   else if (flag === '--emoji-ranges') options.emojiRanges = value;
   else if (flag === '--browser') options.browser = value;
@@ -133,42 +135,6 @@ async function emojiCase(browser, origin) {
   }
 }
 
-// The demo page on the module: a tap on its first field, two letters typed once the keyboard is
-// up; its log panel (times left out) shows the module's events.
-async function demoCase(browser, origin) {
-  const page = await browser.newPage();
-  const keyboard = new KeyboardPlayer(page);
-  try {
-    await page.send('Page.enable');
-    await page.send('Runtime.enable');
-    await page.send('Emulation.setDeviceMetricsOverride',
-                    {width: 390, height: 844, deviceScaleFactor: 3, mobile: true});
-    const loaded = page.waitFor('Page.loadEventFired', () => true, 'the demo page to load');
-    await page.send('Page.navigate', {url: `${origin}/index.html`});
-    await loaded;
-    const ready = `new Promise((done) => { const check = () =>
-      document.getElementById('log').textContent.includes('bridge ready') ? done(true)
-        : setTimeout(check, 20); check(); })`;
-    await page.evaluate(ready);
-    await page.send('Emulation.setVirtualTimePolicy', {policy: 'pause'});
-    await page.evaluate(`document.getElementById('log').textContent = ''`);
-    const user = new User(page, keyboard);
-    // The first field's box: 20 px in, from 82 px down, 38 px high.
-    await user.tap({x: 100, y: 100});
-    await keyboard.advance(2000);
-    await user.press('a');
-    await user.press('b');
-    await keyboard.advance(200);
-    const log = await page.evaluate(`document.getElementById('log').textContent`);
-    const actual = log.split('\n').filter((line) => line !== '')
-      .map((line) => line.replace(/^\d+\.\d{3} /, ''));
-    return compare(['shown', 'text "a" 1 1', 'text "ab" 2 2'], actual);
-  } finally {
-    keyboard.detach();
-    await page.close();
-  }
-}
-
 const server = await serve(options.site);
 const origin = `http://127.0.0.1:${server.address().port}`;
 const browser = await Browser.launch(options.browser, protocolTimeoutMs);
@@ -189,12 +155,10 @@ try {
     report('emoji set equals the native one', await emojiCase(browser, origin).catch((error) => [
       `  ${error.message}`]));
   }
-  if ('demo page'.includes(options.filter)) {
-    report('demo page', await demoCase(browser, origin).catch((error) => [`  ${error.message}`]));
-  }
   const cases = [
     ...options.scenarios.flatMap((root) => options.apis.map((api) => ({root, api}))),
     ...options.gameScenarios.map((root) => ({root, api: 'game'})),
+    ...options.demoScenarios.map((root) => ({root, api: 'demo'})),
   ];
   for (const {root, api} of cases) {
     for (const file of scenarioFiles(root)) {
@@ -212,7 +176,9 @@ try {
       let problems;
       try {
         let actual = await playScenario(browser, origin, commands, api);
-        if (api === 'game') actual = actual.map((line) => line.replace(/^\d+\.\d{3} /, ''));
+        if (api === 'game' || api === 'demo') {
+          actual = actual.map((line) => line.replace(/^\d+\.\d{3} /, ''));
+        }
         problems = compare(expected, actual);
       } catch (error) {
         problems = [`  ${error.message}`];

@@ -7,10 +7,11 @@ const signatures = {
   'type': ['text'], 'paste': ['text'], 'return': [], 'delete': [], 'select': ['int', 'int'],
   'dismiss': [], 'wait': ['number'], 'state': [], 'echo': ['text'],
   'compose': ['text'], 'commit': [], 'composition-callback': ['word'],
-  // Only in the browser: a tap on the page outside the game, a tap on the game's canvas, the
-  // keyboard's own hide button, a word deletion (ctrl+backspace), the focused hidden input as a
-  // transcript line, and a transcript line for each focus of a hidden input.
-  'tap-outside': [], 'tap-game': [], 'keyboard-hide-button': [], 'word-delete': [], 'field': [],
+  // Only in the browser: a tap on the page outside the game, a tap on the game's canvas, a tap
+  // at a point of the page (CSS pixels), the keyboard's own hide button, a word deletion
+  // (ctrl+backspace), the focused hidden input as a transcript line, and a transcript line for
+  // each focus of a hidden input.
+  'tap-outside': [], 'tap-game': [], 'tap': ['number', 'number'], 'keyboard-hide-button': [], 'word-delete': [], 'field': [],
   'trace-focus': [],
   'view': [], 'hw-keyboard': ['word'], 'screen-scale': ['number'], 'idiom': ['word'],
   'keyboard-height': ['number'], 'keyboard-delay': ['number'], 'accessory': ['number'],

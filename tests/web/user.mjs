@@ -114,6 +114,9 @@ export class User {
       case 'tap-game':
         await this.tap(gamePoint);
         return;
+      case 'tap':
+        await this.tap({x: args[0], y: args[1]});
+        return;
       case 'keyboard-hide-button':
         await this.keyboard.hideButton();
         return;

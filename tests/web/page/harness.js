@@ -2,7 +2,7 @@
 // runner writes it, stamped with the page's clock. The page's query picks how the engine reaches
 // the bridge: api=abi (the default) calls the C ABI of nkb.js, api=module goes through the
 // JavaScript module (nkb-keyboard.js), api=game loads the C++ game example, which is its own
-// engine and prints its callbacks.
+// engine and prints its callbacks, api=demo loads the web demo, whose log panel is the transcript.
 'use strict';
 
 const transcript = [];
@@ -268,19 +268,41 @@ function gameEngine() {
   });
 }
 
+// The web demo on this page's canvas, with the log panel it writes into.
+async function demoEngine() {
+  const panel = document.createElement('div');
+  panel.id = 'log';
+  document.body.append(panel);
+  // The module's evaluation ends once the demo's bridge is ready.
+  await import('../demo.js');
+  return {
+    command: (name) => {
+      throw new Error('the demo is its own engine: no ' + name);
+    },
+    compositionCallback: () => {
+      throw new Error('the demo is its own engine');
+    },
+    lines: () => panel.textContent.split('\n').filter((line) => line !== ''),
+    start: () => {
+      panel.textContent = '';
+    },
+  };
+}
+
+const engines = {abi: abiEngine, module: moduleEngine, game: gameEngine, demo: demoEngine};
 let engine = null;
 
 window.harness = {
-  ready: (api === 'module' ? moduleEngine() : api === 'game' ? gameEngine() : abiEngine())
-    .then((made) => {
-      engine = made;
-      return true;
-    }),
+  ready: engines[api]().then((made) => {
+    engine = made;
+    return true;
+  }),
 
   // Starts a session: the transcript's clock reads 0 from here.
   start() {
     origin = performance.now();
     transcript.length = 0;
+    engine.start?.();
   },
 
   now() {
@@ -288,7 +310,7 @@ window.harness = {
   },
 
   lines() {
-    return transcript.slice();
+    return engine.lines?.() ?? transcript.slice();
   },
 
   compositionCallback(on) {
