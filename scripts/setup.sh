@@ -5,6 +5,9 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ libicu-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
     libedit-dev mono-mcs mono-runtime)
+# The C# tests also run compiled ahead of time (mono --aot=full assembles and links with binutils)
+# and inside an embedding host (Mono's embedding headers and libraries, found with pkg-config).
+packages+=(binutils pkgconf libmono-2.0-dev)
 # The web build and its browser suite: Debian's emscripten (with its node and node-acorn) and
 # Debian's Chromium, driven over its DevTools pipe.
 packages+=(emscripten nodejs chromium)

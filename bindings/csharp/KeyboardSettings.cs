@@ -93,9 +93,42 @@ namespace Nkb
         // Validation says, since the rules apply only there.
         public CharacterRules CustomRules { get; set; }
 
-        // The JSON object the bridge reads.
+        // The JSON object the bridge reads. Throws ArgumentException for a setting the bridge
+        // cannot act on (see Check).
         public string ToJson()
         {
+            return ToJson("settings");
+        }
+
+        // Throws ArgumentException, naming the setting, for a value that is not in its enum, a
+        // negative CharacterLimit, or custom rules that CharacterRules.Check refuses.
+        public void Check()
+        {
+            Check("settings");
+        }
+
+        internal void Check(string parameter)
+        {
+            Refuse.UnlessDefined(KeyboardType, parameter, "KeyboardType");
+            Refuse.UnlessDefined(Validation, parameter, "Validation");
+            Refuse.UnlessDefined(LineType, parameter, "LineType");
+            Refuse.UnlessDefined(Autocapitalization, parameter, "Autocapitalization");
+            Refuse.UnlessDefined(Autofill, parameter, "Autofill");
+            Refuse.UnlessDefined(ReturnKey, parameter, "ReturnKey");
+            if (CharacterLimit < 0)
+            {
+                throw Refuse.Because(parameter, "CharacterLimit is {0}: give the longest text in chars, or 0 for no limit.",
+                    CharacterLimit);
+            }
+            if (CustomRules != null)
+            {
+                CustomRules.Check(parameter, "CustomRules.");
+            }
+        }
+
+        internal string ToJson(string parameter)
+        {
+            Check(parameter);
             var json = new JsonObjectWriter();
             json.Number("keyboardType", (int)KeyboardType);
             json.Number("characterValidation",
@@ -113,7 +146,7 @@ namespace Nkb
             if (CustomRules != null)
             {
                 // The rules travel as a JSON text inside a string, not as a nested object.
-                json.String("characterValidator", CustomRules.ToJson());
+                json.String("characterValidator", CustomRules.Json());
             }
             return json.Finish();
         }
@@ -122,16 +155,19 @@ namespace Nkb
     public enum CharacterAction
     {
         Allow = 0,
-        // The character is removed.
+        // The unit is removed.
         Block = 1,
+        // ASCII letters only.
         ToUpper = 2,
         ToLower = 3,
-        // The character becomes the UTF-16 unit of the action's value (0 removes it).
+        // The unit becomes the action's value, a character from U+0001 to U+FFFF that is not a
+        // surrogate (0 removes the unit).
         Replace = 4,
     }
 
-    // Value1 and Value2 are the operands: a character's UTF-16 unit, a position (the index the
-    // character takes in the accepted text) or, for the occurrence tests, Value2 alone.
+    // Value1 and Value2 are the operands: a UTF-16 unit (0 to 0xFFFF), a position (the index the
+    // unit takes in the accepted text, 0 or more) or, for the occurrence tests, Value2 alone (a
+    // count, 0 or more).
     public enum ConditionOperator
     {
         CharacterEqual = 0,
@@ -174,7 +210,39 @@ namespace Nkb
             return this;
         }
 
+        // Throws ArgumentException for what no unit could meet or the bridge cannot do: a rule or
+        // condition that is null, an action or operator outside its enum, a replacement that is
+        // not one character of U+0001 to U+FFFF (nor a surrogate; 0 removes), a unit operand
+        // outside 0 to 0xFFFF, a negative position or count, a rule without conditions (it never
+        // matches) and an in-string test without characters.
+        public void Check()
+        {
+            Check("rules", "");
+        }
+
+        internal void Check(string parameter, string path)
+        {
+            Refuse.UnlessAction(OtherCharacterAction, OtherCharacterActionValue, parameter,
+                path + "OtherCharacterAction");
+            for (int index = 0; index < rules.Count; index++)
+            {
+                string rulePath = string.Format("{0}Rules[{1}]", path, index);
+                if (rules[index] == null)
+                {
+                    throw Refuse.Because(parameter, "{0} is null.", rulePath);
+                }
+                rules[index].Check(parameter, rulePath);
+            }
+        }
+
+        // The rule JSON the bridge reads; throws as Check does.
         public string ToJson()
+        {
+            Check();
+            return Json();
+        }
+
+        internal string Json()
         {
             var json = new JsonObjectWriter();
             json.Array("rules", rules, rule => rule.ToJson());
@@ -197,8 +265,28 @@ namespace Nkb
 
         public IList<CharacterCondition> Conditions { get { return conditions; } }
         public CharacterAction Action { get; set; }
-        // The unit of CharacterAction.Replace.
+        // The character of CharacterAction.Replace (0 removes the unit); other actions ignore it.
         public int ActionValue { get; set; }
+
+        internal void Check(string parameter, string path)
+        {
+            Refuse.UnlessAction(Action, ActionValue, parameter, path + ".Action");
+            if (conditions.Count == 0)
+            {
+                throw Refuse.Because(parameter,
+                    "{0} has no conditions and would never match: give it one, or use OtherCharacterAction for every unit no rule takes.",
+                    path);
+            }
+            for (int index = 0; index < conditions.Count; index++)
+            {
+                string conditionPath = string.Format("{0}.Conditions[{1}]", path, index);
+                if (conditions[index] == null)
+                {
+                    throw Refuse.Because(parameter, "{0} is null.", conditionPath);
+                }
+                conditions[index].Check(parameter, conditionPath);
+            }
+        }
 
         public string ToJson()
         {
@@ -231,6 +319,50 @@ namespace Nkb
         // The operand of CharacterInString; null for none.
         public string StringValue { get; set; }
 
+        internal void Check(string parameter, string path)
+        {
+            Refuse.UnlessDefined(Operator, parameter, path + ".Operator");
+            switch (Operator)
+            {
+                case ConditionOperator.CharacterRangeInclusive:
+                case ConditionOperator.CharacterRangeExclusive:
+                    Refuse.UnlessUnit(Value1, parameter, path + ".Value1");
+                    Refuse.UnlessUnit(Value2, parameter, path + ".Value2");
+                    break;
+                case ConditionOperator.CharacterInString:
+                    if (string.IsNullOrEmpty(StringValue))
+                    {
+                        throw Refuse.Because(parameter,
+                            "{0} tests whether the unit is in StringValue but has no characters there: it would never hold.",
+                            path);
+                    }
+                    break;
+                case ConditionOperator.PositionRangeInclusive:
+                case ConditionOperator.PositionRangeExclusive:
+                    Refuse.UnlessNotNegative(Value1, parameter, path + ".Value1", "position");
+                    Refuse.UnlessNotNegative(Value2, parameter, path + ".Value2", "position");
+                    break;
+                case ConditionOperator.OccurrencesLess:
+                case ConditionOperator.OccurrencesLessOrEqual:
+                case ConditionOperator.OccurrencesGreater:
+                case ConditionOperator.OccurrencesGreaterOrEqual:
+                    Refuse.UnlessNotNegative(Value2, parameter, path + ".Value2", "count of occurrences");
+                    break;
+                case ConditionOperator.RepeatsPrevious:
+                    break;
+                default:
+                    if (Operator < ConditionOperator.PositionEqual)
+                    {
+                        Refuse.UnlessUnit(Value1, parameter, path + ".Value1");
+                    }
+                    else
+                    {
+                        Refuse.UnlessNotNegative(Value1, parameter, path + ".Value1", "position");
+                    }
+                    break;
+            }
+        }
+
         public string ToJson()
         {
             var json = new JsonObjectWriter();
@@ -242,6 +374,67 @@ namespace Nkb
                 json.String("conditionStringValue", StringValue);
             }
             return json.Finish();
+        }
+    }
+
+    // The ArgumentExceptions of the settings: each names the setting, its value and what to give.
+    static class Refuse
+    {
+        public static ArgumentException Because(string parameter, string format, params object[] arguments)
+        {
+            return new ArgumentException(string.Format(CultureInfo.InvariantCulture, format, arguments), parameter);
+        }
+
+        public static void UnlessDefined<T>(T value, string parameter, string setting)
+        {
+            if (!Enum.IsDefined(typeof(T), value))
+            {
+                throw Because(parameter, "{0} is {1}, which is no {2}: give one of {3}.", setting,
+                    Convert.ToInt32(value, CultureInfo.InvariantCulture), typeof(T).Name,
+                    string.Join(", ", Enum.GetNames(typeof(T))));
+            }
+        }
+
+        public static void UnlessAction(CharacterAction action, int value, string parameter, string setting)
+        {
+            UnlessDefined(action, parameter, setting);
+            if (action != CharacterAction.Replace || value == 0)
+            {
+                return;
+            }
+            string what = value < 0 || value > 0x10FFFF
+                ? string.Format(CultureInfo.InvariantCulture, "{0}, which no character has", value)
+                : value > 0xFFFF
+                ? string.Format(CultureInfo.InvariantCulture,
+                    "U+{0:X}, a character beyond U+FFFF: a rule puts one UTF-16 unit in place of one, and this character takes two",
+                    value)
+                : value >= 0xD800 && value <= 0xDFFF
+                ? string.Format(CultureInfo.InvariantCulture, "0x{0:X4}, a surrogate, which alone is no character", value)
+                : null;
+            if (what != null)
+            {
+                throw Because(parameter,
+                    "The value of {0} (Replace) is {1}. Give a character from U+0001 to U+FFFF that is not a surrogate (0xD800 to 0xDFFF), or 0 to remove the unit.",
+                    setting, what);
+            }
+        }
+
+        public static void UnlessUnit(int value, string parameter, string setting)
+        {
+            if (value < 0 || value > 0xFFFF)
+            {
+                throw Because(parameter,
+                    "{0} is {1}, which no unit has: the rules compare UTF-16 units, 0 to 0xFFFF (a character beyond U+FFFF arrives as two surrogate units, 0xD800 to 0xDFFF).",
+                    setting, value);
+            }
+        }
+
+        public static void UnlessNotNegative(int value, string parameter, string setting, string what)
+        {
+            if (value < 0)
+            {
+                throw Because(parameter, "{0} is {1}, which no {2} is: give 0 or more.", setting, value, what);
+            }
         }
     }
 

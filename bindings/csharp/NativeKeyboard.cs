@@ -1,19 +1,23 @@
 // The phone's on-screen keyboard for the game's own text fields, one field at a time.
 //
-// Call Initialize once, on the main thread, before anything else. Then Show the keyboard for a
-// field, and follow its events: every edit the user makes arrives, validated, through
-// TextChanged with the whole text and the selection. Positions and selections count UTF-16 code
-// units, which are the chars of a C# string.
+// Call Initialize once, on the main thread, before anything else, and Shutdown when the game is
+// done with the keyboard. In between, Show the keyboard for a field and follow its events: every
+// edit the user makes arrives, validated, through TextChanged with the whole text and the
+// selection. Positions and selections count UTF-16 code units, which are the chars of a C# string.
 //
-// Threads: every event is raised on the main thread, inside the bridge's own work, so handlers
-// may touch the game's objects. Show, Hide, Restore, UpdateText and RequestTextEditUpdate may be
-// called from any thread and from inside a handler; they take effect later, never inside the
-// call. The other methods belong to the main thread.
+// Threads: the main thread is the one that started the runtime and runs the game's scripts. Every
+// event is raised there, inside the bridge's own work, so handlers may touch the game's objects.
+// Show, Hide, Restore, UpdateText and RequestTextEditUpdate may be called from any thread and from
+// inside a handler; they take effect later, never inside the call. The other methods belong to the
+// main thread. Events may be subscribed to from any thread, also before Initialize.
+//
+// Errors: a call before Initialize or on the wrong thread throws InvalidOperationException; an
+// argument the bridge cannot take throws ArgumentException (ArgumentOutOfRangeException for a
+// selection), before anything crosses to native code.
 //
 // A handler that throws does not stop the others: its exception goes to CallbackFailed (or, with
 // no handler there, to the standard error). No exception ever reaches native code.
 using System;
-using AOT;
 
 namespace Nkb
 {
@@ -28,69 +32,173 @@ namespace Nkb
 
     public static class NativeKeyboard
     {
+        internal static readonly Subscribers<TextChangedHandler> textChanged = new Subscribers<TextChangedHandler>();
+        internal static readonly Subscribers<Action> shown = new Subscribers<Action>();
+        internal static readonly Subscribers<Action> hidden = new Subscribers<Action>();
+        internal static readonly Subscribers<Action> done = new Subscribers<Action>();
+        internal static readonly Subscribers<Action> next = new Subscribers<Action>();
+        internal static readonly Subscribers<Action> cancelled = new Subscribers<Action>();
+        internal static readonly Subscribers<Action<SpecialKey>> specialKeyPressed = new Subscribers<Action<SpecialKey>>();
+        internal static readonly Subscribers<Action<int>> heightChanged = new Subscribers<Action<int>>();
+        internal static readonly Subscribers<Action<bool>> hardwareKeyboardChanged = new Subscribers<Action<bool>>();
+        internal static readonly Subscribers<CompositionChangedHandler> compositionChanged =
+            new Subscribers<CompositionChangedHandler>();
+
+        static volatile bool initialized;
+        static volatile bool visible;
+        static volatile int height;
+
         // The validated text of the field and its selection, after every edit of the user.
-        public static event TextChangedHandler TextChanged;
+        public static event TextChangedHandler TextChanged
+        {
+            add { textChanged.Add(value); }
+            remove { textChanged.Remove(value); }
+        }
 
         // The keyboard is up (after Show or Restore).
-        public static event Action Shown;
+        public static event Action Shown
+        {
+            add { shown.Add(value); }
+            remove { shown.Remove(value); }
+        }
 
         // The keyboard is down after Hide.
-        public static event Action Hidden;
+        public static event Action Hidden
+        {
+            add { hidden.Add(value); }
+            remove { hidden.Remove(value); }
+        }
 
-        // The return key in a field whose line type takes no new lines.
-        public static event Action Done;
+        // The return key in a field whose line type takes no new lines (under any return key label,
+        // Next included).
+        public static event Action Done
+        {
+            add { done.Add(value); }
+            remove { done.Remove(value); }
+        }
 
-        // Reserved: the bridge never raises it today.
-        public static event Action Next;
+        // Reserved: the bridge never raises it.
+        public static event Action Next
+        {
+            add { next.Add(value); }
+            remove { next.Remove(value); }
+        }
 
         // The keyboard went away without the game asking (the user dismissed it).
-        public static event Action Cancelled;
+        public static event Action Cancelled
+        {
+            add { cancelled.Add(value); }
+            remove { cancelled.Remove(value); }
+        }
 
         // A special key: SpecialKey.Delete for each press of the delete key, also in an empty field.
-        public static event Action<SpecialKey> SpecialKeyPressed;
+        public static event Action<SpecialKey> SpecialKeyPressed
+        {
+            add { specialKeyPressed.Add(value); }
+            remove { specialKeyPressed.Remove(value); }
+        }
 
         // The keyboard's height in pixels whenever it changes; 0 once it is gone.
-        public static event Action<ulong> HeightChanged;
+        public static event Action<int> HeightChanged
+        {
+            add { heightChanged.Add(value); }
+            remove { heightChanged.Remove(value); }
+        }
 
         // A hardware keyboard was attached (true) or detached (false), while polling is on.
-        public static event Action<bool> HardwareKeyboardChanged;
+        public static event Action<bool> HardwareKeyboardChanged
+        {
+            add { hardwareKeyboardChanged.Add(value); }
+            remove { hardwareKeyboardChanged.Remove(value); }
+        }
 
         // Players who write Japanese, Chinese or Korean type through an input method: the letters
         // stay marked (uncommitted) until they pick a candidate, and the game underlines them.
         // While text is marked this gives the marked range [start, end) right before each
         // TextChanged; when the composition ends, -1, -1 once, before the TextChanged that follows.
-        public static event CompositionChangedHandler CompositionChanged;
+        public static event CompositionChangedHandler CompositionChanged
+        {
+            add { compositionChanged.Add(value); }
+            remove { compositionChanged.Remove(value); }
+        }
 
         // An exception thrown by one of the handlers above.
-        public static event Action<Exception> CallbackFailed;
+        public static event Action<Exception> CallbackFailed
+        {
+            add { HandlerFailures.Listeners.Add(value); }
+            remove { HandlerFailures.Listeners.Remove(value); }
+        }
 
-        // Native code holds function pointers made from these for the life of the process, so
-        // they live in static fields, where the garbage collector never takes them.
-        static readonly NativeKeyboardImports.TextEditUpdateCallback textEditUpdate = OnTextEditUpdate;
-        static readonly NativeKeyboardImports.KeyboardCallback keyboardShow = OnKeyboardShow;
-        static readonly NativeKeyboardImports.KeyboardCallback keyboardHide = OnKeyboardHide;
-        static readonly NativeKeyboardImports.KeyboardCallback keyboardDone = OnKeyboardDone;
-        static readonly NativeKeyboardImports.KeyboardCallback keyboardNext = OnKeyboardNext;
-        static readonly NativeKeyboardImports.KeyboardCallback keyboardCancel = OnKeyboardCancel;
-        static readonly NativeKeyboardImports.SpecialKeyCallback specialKey = OnSpecialKey;
-        static readonly NativeKeyboardImports.KeyboardHeightChangedCallback heightChanged =
-            OnKeyboardHeightChanged;
-        static readonly NativeKeyboardImports.HardwareKeyboardChangedCallback hardwareKeyboardChanged =
-            OnHardwareKeyboardChanged;
-        static readonly NativeKeyboardImports.CompositionCallback composition = OnComposition;
+        // Between Initialize and Shutdown.
+        public static bool IsInitialized
+        {
+            get { return initialized; }
+        }
+
+        // The keyboard is up: true from Shown until Hidden or Cancelled; false before Initialize
+        // and after Shutdown.
+        public static bool IsVisible
+        {
+            get { return visible; }
+        }
+
+        // The keyboard's height in pixels as HeightChanged last gave it; 0 before Initialize and
+        // after Shutdown.
+        public static int KeyboardHeight
+        {
+            get { return height; }
+        }
 
         // Checks the library's interface version, creates the bridge with this binding's callbacks
-        // and starts its update. Main thread. Throws NotSupportedException when the library is
-        // older than the binding (DllNotFoundException when there is none): better at start than
-        // a missing function in the middle of a game. Calling it again makes a fresh bridge.
+        // and starts its update. Main thread, once: call Shutdown before initialising again.
+        // Throws NotSupportedException when the library is older than the binding
+        // (DllNotFoundException when there is none): better at start than a missing function in
+        // the middle of a game.
         public static void Initialize()
         {
+            Require.MainThread("Initialize");
+            if (initialized)
+            {
+                throw new InvalidOperationException(
+                    "NativeKeyboard is initialized already: call NativeKeyboard.Shutdown() before initializing it again.");
+            }
             CheckAbiVersion(NativeKeyboardImports.NKBAbiVersion());
-            NativeKeyboardImports.NKBInitialize(textEditUpdate, keyboardShow, keyboardHide,
-                keyboardDone, keyboardNext, keyboardCancel, specialKey, heightChanged,
-                hardwareKeyboardChanged);
-            NativeKeyboardImports.NKBSetCompositionCallback(composition);
+            visible = false;
+            height = 0;
+            NativeCallbacks.Register();
+            initialized = true;
             NativeKeyboardImports.NKBEnableUpdates();
+        }
+
+        // Ends the game's use of the keyboard: lets every handler of the events above go, puts the
+        // keyboard away and stops the bridge's update and hardware-keyboard polling once the
+        // requests made so far are applied. No event is raised after it, not even Hidden. Main
+        // thread; does nothing when not initialized. Initialize starts again.
+        public static void Shutdown()
+        {
+            Require.MainThread("Shutdown");
+            if (!initialized)
+            {
+                return;
+            }
+            initialized = false;
+            NativeCallbacks.Unregister();
+            textChanged.Clear();
+            shown.Clear();
+            hidden.Clear();
+            done.Clear();
+            next.Clear();
+            cancelled.Clear();
+            specialKeyPressed.Clear();
+            heightChanged.Clear();
+            hardwareKeyboardChanged.Clear();
+            compositionChanged.Clear();
+            HandlerFailures.Listeners.Clear();
+            visible = false;
+            height = 0;
+            NativeKeyboardImports.NKBHideKeyboard();
+            NativeKeyboardImports.NKBDisableHardwareKeyboardUpdates();
+            NativeKeyboardImports.NKBDisableUpdates();
         }
 
         // Throws unless a library of interface version `loaded` has every function this binding
@@ -109,190 +217,92 @@ namespace Nkb
         // Initialize starts it. Main thread.
         public static void EnableUpdates()
         {
+            RequireMainThreadAndInitialized("EnableUpdates");
             NativeKeyboardImports.NKBEnableUpdates();
         }
 
         public static void DisableUpdates()
         {
+            RequireMainThreadAndInitialized("DisableUpdates");
             NativeKeyboardImports.NKBDisableUpdates();
         }
 
-        // Shows the keyboard for a field: its text, its selection and its settings (null: every
+        // Shows the keyboard for a field: its text (null: empty), its selection in chars
+        // (0 <= selectionStart <= selectionEnd <= text.Length) and its settings (null: every
         // setting at its default).
         public static void Show(string text, int selectionStart, int selectionEnd, KeyboardSettings settings)
         {
-            string json = (settings ?? new KeyboardSettings()).ToJson();
-            NativeKeyboardImports.NKBShowKeyboard(NativeKeyboardImports.Utf8(text ?? string.Empty),
-                selectionStart, selectionEnd, NativeKeyboardImports.Utf8(json));
+            Require.Initialized("Show");
+            text = Require.Text(text, "text");
+            Require.Selection(text, selectionStart, selectionEnd);
+            string json = (settings ?? new KeyboardSettings()).ToJson("settings");
+            NativeKeyboardImports.NKBShowKeyboard(NativeKeyboardImports.Utf8(text), selectionStart,
+                selectionEnd, NativeKeyboardImports.Utf8(json));
         }
 
         // Hides the keyboard; Hidden follows once it is gone.
         public static void Hide()
         {
+            Require.Initialized("Hide");
             NativeKeyboardImports.NKBHideKeyboard();
         }
 
-        // Brings the keyboard back for the last field, as it stood.
+        // Brings the keyboard back for the last field, as it stood, 0.1 s from now.
         public static void Restore()
         {
+            Require.Initialized("Restore");
             NativeKeyboardImports.NKBRestoreKeyboard();
         }
 
-        // Pushes the field's text and selection to the keyboard (after the game changed them).
+        // Pushes the field's text and selection to the keyboard (after the game changed them), with
+        // the same rules as Show.
         public static void UpdateText(string text, int selectionStart, int selectionEnd)
         {
-            NativeKeyboardImports.NKBUpdateTextEdit(NativeKeyboardImports.Utf8(text ?? string.Empty),
-                selectionStart, selectionEnd);
+            Require.Initialized("UpdateText");
+            text = Require.Text(text, "text");
+            Require.Selection(text, selectionStart, selectionEnd);
+            NativeKeyboardImports.NKBUpdateTextEdit(NativeKeyboardImports.Utf8(text), selectionStart,
+                selectionEnd);
         }
 
-        // Lets the keyboard's input hold the focus for 3.5 s, starting 0.1 s from now.
+        // Gives the last field's input the focus 0.1 s from now, which brings the keyboard up, and
+        // takes it away 3.5 s later. Nothing is reported for the request itself; the keyboard's
+        // coming and going and the user's edits in between are reported as usual.
         public static void RequestTextEditUpdate()
         {
+            Require.Initialized("RequestTextEditUpdate");
             NativeKeyboardImports.NKBRequestTextEditUpdate();
         }
 
-        // Starts and stops polling for a hardware keyboard (every 3 s). Main thread.
+        // Starts and stops polling for a hardware keyboard (every 3 s; stopping makes one last
+        // check). Main thread.
         public static void EnableHardwareKeyboardUpdates()
         {
+            RequireMainThreadAndInitialized("EnableHardwareKeyboardUpdates");
             NativeKeyboardImports.NKBEnableHardwareKeyboardUpdates();
         }
 
         public static void DisableHardwareKeyboardUpdates()
         {
+            RequireMainThreadAndInitialized("DisableHardwareKeyboardUpdates");
             NativeKeyboardImports.NKBDisableHardwareKeyboardUpdates();
         }
 
-        [MonoPInvokeCallback(typeof(NativeKeyboardImports.TextEditUpdateCallback))]
-        static void OnTextEditUpdate(IntPtr text, int selectionStart, int selectionEnd)
+        // What the callbacks tell of the keyboard, kept while initialized.
+        internal static void KeyboardVisibilityIs(bool up)
         {
-            string decoded;
-            try
-            {
-                decoded = NativeKeyboardImports.ReadUtf8(text);
-            }
-            catch (Exception e)
-            {
-                Fail(e);
-                return;
-            }
-            finally
-            {
-                // The buffer is ours from the moment of the call, and nothing keeps its pointer.
-                FreeText(text);
-            }
-            Raise(TextChanged, handler => handler(decoded, selectionStart, selectionEnd));
+            visible = up;
         }
 
-        [MonoPInvokeCallback(typeof(NativeKeyboardImports.KeyboardCallback))]
-        static void OnKeyboardShow()
+        internal static void KeyboardHeightIs(int pixels)
         {
-            Raise(Shown, handler => handler());
+            height = pixels;
         }
 
-        [MonoPInvokeCallback(typeof(NativeKeyboardImports.KeyboardCallback))]
-        static void OnKeyboardHide()
+        static void RequireMainThreadAndInitialized(string method)
         {
-            Raise(Hidden, handler => handler());
-        }
-
-        [MonoPInvokeCallback(typeof(NativeKeyboardImports.KeyboardCallback))]
-        static void OnKeyboardDone()
-        {
-            Raise(Done, handler => handler());
-        }
-
-        [MonoPInvokeCallback(typeof(NativeKeyboardImports.KeyboardCallback))]
-        static void OnKeyboardNext()
-        {
-            Raise(Next, handler => handler());
-        }
-
-        [MonoPInvokeCallback(typeof(NativeKeyboardImports.KeyboardCallback))]
-        static void OnKeyboardCancel()
-        {
-            Raise(Cancelled, handler => handler());
-        }
-
-        [MonoPInvokeCallback(typeof(NativeKeyboardImports.SpecialKeyCallback))]
-        static void OnSpecialKey(int key)
-        {
-            Raise(SpecialKeyPressed, handler => handler((SpecialKey)key));
-        }
-
-        [MonoPInvokeCallback(typeof(NativeKeyboardImports.KeyboardHeightChangedCallback))]
-        static void OnKeyboardHeightChanged(ulong heightPixels)
-        {
-            Raise(HeightChanged, handler => handler(heightPixels));
-        }
-
-        [MonoPInvokeCallback(typeof(NativeKeyboardImports.HardwareKeyboardChangedCallback))]
-        static void OnHardwareKeyboardChanged(int connected)
-        {
-            Raise(HardwareKeyboardChanged, handler => handler(connected != 0));
-        }
-
-        [MonoPInvokeCallback(typeof(NativeKeyboardImports.CompositionCallback))]
-        static void OnComposition(int start, int end)
-        {
-            Raise(CompositionChanged, handler => handler(start, end));
-        }
-
-        static void FreeText(IntPtr text)
-        {
-            try
-            {
-                NativeKeyboardImports.NKBFree(text);
-            }
-            catch (Exception e)
-            {
-                Fail(e);
-            }
-        }
-
-        // Calls each handler on its own, so that one that throws keeps none of the others from
-        // their event.
-        static void Raise<T>(T handlers, Action<T> call) where T : class
-        {
-            var list = handlers as Delegate;
-            if (list == null)
-            {
-                return;
-            }
-            foreach (Delegate handler in list.GetInvocationList())
-            {
-                try
-                {
-                    call((T)(object)handler);
-                }
-                catch (Exception e)
-                {
-                    Fail(e);
-                }
-            }
-        }
-
-        static void Fail(Exception failure)
-        {
-            try
-            {
-                var failed = CallbackFailed;
-                if (failed != null)
-                {
-                    failed(failure);
-                    return;
-                }
-            }
-            catch (Exception)
-            {
-                // A failing failure handler: fall back to the standard error.
-            }
-            try
-            {
-                Console.Error.WriteLine("nkb: a keyboard event handler failed: " + failure);
-            }
-            catch (Exception)
-            {
-            }
+            Require.MainThread(method);
+            Require.Initialized(method);
         }
     }
 }

@@ -98,7 +98,8 @@ namespace Nkb
         public static extern int NKBAbiVersion();
 
         // The text as NUL-terminated UTF-8 for the imports above; null stays null. A lone
-        // surrogate becomes U+FFFD, and native code reads the text up to its first U+0000.
+        // surrogate becomes U+FFFD, and native code reads the text up to its first U+0000
+        // (NativeKeyboard refuses a text that holds one).
         public static byte[] Utf8(string text)
         {
             if (text == null)
@@ -110,21 +111,16 @@ namespace Nkb
             return bytes;
         }
 
-        // The NUL-terminated UTF-8 text at the pointer; "" for a null pointer. It does not free it.
+        // The NUL-terminated UTF-8 text at the pointer, decoded straight into its string (nothing
+        // else is allocated); string.Empty for an empty text and a null pointer. It does not free
+        // it.
         public static string ReadUtf8(IntPtr text)
         {
-            if (text == IntPtr.Zero)
+            if (text == IntPtr.Zero || Marshal.ReadByte(text) == 0)
             {
                 return string.Empty;
             }
-            int length = 0;
-            while (Marshal.ReadByte(text, length) != 0)
-            {
-                length++;
-            }
-            var bytes = new byte[length];
-            Marshal.Copy(text, bytes, 0, length);
-            return Encoding.UTF8.GetString(bytes);
+            return Marshal.PtrToStringUTF8(text);
         }
     }
 }

@@ -10,6 +10,7 @@ using System.Globalization;
 using System.Reflection;
 using System.Runtime.CompilerServices;
 using System.Text;
+using System.Threading;
 using Nkb;
 
 sealed class TestFailure : Exception
@@ -28,7 +29,6 @@ static class Recorder
 
     public static void Attach()
     {
-        lines.Clear();
         NativeKeyboard.TextChanged += OnTextChanged;
         NativeKeyboard.Shown += OnShown;
         NativeKeyboard.Hidden += OnHidden;
@@ -96,7 +96,7 @@ static class Recorder
     static void OnNext() { Write("Next"); }
     static void OnCancelled() { Write("Cancelled"); }
     static void OnSpecialKey(SpecialKey key) { Write("SpecialKeyPressed " + key); }
-    static void OnHeightChanged(ulong pixels) { Write("HeightChanged " + pixels); }
+    static void OnHeightChanged(int pixels) { Write("HeightChanged " + pixels); }
     static void OnHardwareKeyboardChanged(bool attached) { Write("HardwareKeyboardChanged " + (attached ? "true" : "false")); }
     static void OnCompositionChanged(int start, int end) { Write("CompositionChanged " + start + " " + end); }
     static void OnCallbackFailed(Exception failure) { Write("CallbackFailed " + failure.Message); }
@@ -120,6 +120,14 @@ static class Program
             Test("interface version check", AbiVersionCheck),
             Test("callbacks fit for ahead-of-time compilers", CallbacksFitForAheadOfTimeCompilers),
             Test("the simulated phone ignores what it cannot act on", SimulatorRefusals),
+            Test("calls out of place are refused, saying what to do", CallsOutOfPlace),
+            Test("visibility and height follow the keyboard", VisibilityAndHeight),
+            Test("Shutdown lets the handlers go and puts the keyboard away", ShutdownEndsTheSession),
+            Test("a focus hold raises the keyboard without Shown", FocusHold),
+            Test("texts and selections that cannot cross are refused; the field keeps its text", TextsRefused),
+            Test("settings and rules the bridge cannot act on are refused, naming the setting", SettingsRefused),
+            Test("handlers keep the rules of C# events", HandlerLists),
+            Test("events allocate nothing beyond the text's string", NoAllocationPerEvent),
         };
 
         int passed = 0;
@@ -153,6 +161,7 @@ static class Program
         {
             return "the simulated phone did not start";
         }
+        Recorder.Lines.Clear();
         Recorder.Attach();
         try
         {
@@ -163,6 +172,7 @@ static class Program
             }
             NativeKeyboard.Initialize();
             body();
+            NativeKeyboard.Shutdown();
             Collect();
             long leaked = SimulatedPhone.NKBSimulatorTextBuffersOutstanding() - before;
             if (leaked != 0)
@@ -177,6 +187,7 @@ static class Program
         }
         finally
         {
+            NativeKeyboard.Shutdown();
             Recorder.Detach();
             SimulatedPhone.NKBSimulatorStop();
         }
@@ -541,7 +552,7 @@ static class Program
     static void CallbacksFitForAheadOfTimeCompilers()
     {
         var kept = new List<FieldInfo>();
-        foreach (FieldInfo field in typeof(NativeKeyboard).GetFields(BindingFlags.Static | BindingFlags.NonPublic))
+        foreach (FieldInfo field in typeof(NativeCallbacks).GetFields(BindingFlags.Static | BindingFlags.NonPublic))
         {
             // Not the compiler's own caches of method-group conversions: other compilers have none.
             if (field.FieldType.DeclaringType == typeof(NativeKeyboardImports) &&
@@ -579,5 +590,463 @@ static class Program
             "0.300 HeightChanged 873",
             "0.500 TextChanged \"a\" 1 1",
             "0.500 Done");
+    }
+
+    // The exception that the call throws, or null.
+    static Exception Thrown(Action call)
+    {
+        try
+        {
+            call();
+            return null;
+        }
+        catch (Exception e)
+        {
+            return e;
+        }
+    }
+
+    static Exception ThrownOnWorker(Action call)
+    {
+        Exception thrown = null;
+        var worker = new Thread(() => thrown = Thrown(call));
+        worker.Start();
+        worker.Join();
+        return thrown;
+    }
+
+    static void ExpectRefusal<T>(Exception thrown, string what, params string[] fragments) where T : Exception
+    {
+        Check(thrown is T, what + ": " + typeof(T).Name + " expected, got " + (thrown == null ? "none" : thrown.ToString()));
+        foreach (string fragment in fragments)
+        {
+            Check(thrown.Message.Contains(fragment), what + ": the message names " + fragment + ": " + thrown.Message);
+        }
+    }
+
+    static KeyValuePair<string, Action> Call(string name, Action call)
+    {
+        return new KeyValuePair<string, Action>(name, call);
+    }
+
+    static void State()
+    {
+        Recorder.Write("IsVisible " + NativeKeyboard.IsVisible + " KeyboardHeight " + NativeKeyboard.KeyboardHeight);
+    }
+
+    // Before Initialize every call but Initialize is refused; on a worker thread the main
+    // thread's calls are refused and the requests go through.
+    static void CallsOutOfPlace()
+    {
+        ExpectRefusal<InvalidOperationException>(Thrown(NativeKeyboard.Initialize), "a second Initialize", "Shutdown()");
+        var mainThreadCalls = new[]
+        {
+            Call("Shutdown", NativeKeyboard.Shutdown),
+            Call("EnableUpdates", NativeKeyboard.EnableUpdates),
+            Call("DisableUpdates", NativeKeyboard.DisableUpdates),
+            Call("EnableHardwareKeyboardUpdates", NativeKeyboard.EnableHardwareKeyboardUpdates),
+            Call("DisableHardwareKeyboardUpdates", NativeKeyboard.DisableHardwareKeyboardUpdates),
+        };
+        var requests = new[]
+        {
+            Call("Show", () => NativeKeyboard.Show("", 0, 0, null)),
+            Call("UpdateText", () => NativeKeyboard.UpdateText("", 0, 0)),
+            Call("Hide", NativeKeyboard.Hide),
+            Call("Restore", NativeKeyboard.Restore),
+            Call("RequestTextEditUpdate", NativeKeyboard.RequestTextEditUpdate),
+        };
+        foreach (var call in mainThreadCalls)
+        {
+            ExpectRefusal<InvalidOperationException>(ThrownOnWorker(call.Value), call.Key + " on a worker thread",
+                "NativeKeyboard." + call.Key, "main thread");
+        }
+        Check(NativeKeyboard.IsInitialized, "still initialized after the refusals");
+
+        NativeKeyboard.Shutdown();
+        Check(Thrown(NativeKeyboard.Shutdown) == null, "a second Shutdown does nothing");
+        foreach (var call in requests)
+        {
+            ExpectRefusal<InvalidOperationException>(Thrown(call.Value), call.Key + " before Initialize",
+                "NativeKeyboard." + call.Key, "Initialize()");
+        }
+        foreach (var call in mainThreadCalls)
+        {
+            if (call.Key != "Shutdown")
+            {
+                ExpectRefusal<InvalidOperationException>(Thrown(call.Value), call.Key + " before Initialize",
+                    "NativeKeyboard." + call.Key, "Initialize()");
+            }
+        }
+        ExpectRefusal<InvalidOperationException>(ThrownOnWorker(NativeKeyboard.Initialize), "Initialize on a worker thread",
+            "NativeKeyboard.Initialize", "main thread");
+        Check(!NativeKeyboard.IsInitialized, "not initialized by the refused calls");
+
+        // The requests from a worker thread: the restore's focus comes 0.1 s after the call, and the
+        // keyboard is up 0.3 s after the focus, as for a show.
+        NativeKeyboard.Initialize();
+        Recorder.Attach();
+        Play(
+            () => Check(ThrownOnWorker(requests[0].Value) == null, "Show is taken on a worker thread"),
+            Wait(0.5),
+            () => Check(ThrownOnWorker(() => NativeKeyboard.UpdateText("w", 1, 1)) == null, "UpdateText is taken on a worker thread"),
+            Wait(0.1),
+            Type("v"),
+            () => Check(ThrownOnWorker(requests[2].Value) == null, "Hide is taken on a worker thread"),
+            Wait(0.5),
+            () => Check(ThrownOnWorker(requests[3].Value) == null, "Restore is taken on a worker thread"),
+            Wait(0.5),
+            () => Check(ThrownOnWorker(requests[4].Value) == null, "RequestTextEditUpdate is taken on a worker thread"));
+        Expect(
+            "0.300 Shown",
+            "0.300 HeightChanged 873",
+            "0.600 TextChanged \"wv\" 2 2",
+            "1.000 Hidden",
+            "1.000 HeightChanged 0",
+            "1.500 Shown",
+            "1.500 HeightChanged 873");
+    }
+
+    // Shown and Hidden or Cancelled decide whether the keyboard is up; the height is the last one
+    // reported. A dismissal ends the visibility at once; its height goes when the keyboard has.
+    static void VisibilityAndHeight()
+    {
+        Play(
+            State,
+            () => NativeKeyboard.Show("", 0, 0, null),
+            Wait(1),
+            State,
+            SimulatedPhone.NKBSimulatorDismiss,
+            State,
+            Wait(0.5),
+            State,
+            NativeKeyboard.Restore,
+            Wait(0.5),
+            State,
+            NativeKeyboard.Hide,
+            Wait(0.5),
+            State);
+        Expect(
+            "0.000 IsVisible False KeyboardHeight 0",
+            "0.300 Shown",
+            "0.300 HeightChanged 873",
+            "1.000 IsVisible True KeyboardHeight 873",
+            "1.000 Cancelled",
+            "1.000 IsVisible False KeyboardHeight 873",
+            "1.300 HeightChanged 0",
+            "1.500 IsVisible False KeyboardHeight 0",
+            "1.700 Shown",
+            "1.900 HeightChanged 873",
+            "2.000 IsVisible True KeyboardHeight 873",
+            "2.400 Hidden",
+            "2.400 HeightChanged 0",
+            "2.500 IsVisible False KeyboardHeight 0");
+    }
+
+    // After Shutdown nothing is raised, also to handlers that subscribe again, and the text the
+    // input still reports is freed; the keyboard's input loses the focus, so after a new
+    // Initialize typing reaches nothing until the game shows a field again.
+    static void ShutdownEndsTheSession()
+    {
+        Play(
+            () => NativeKeyboard.Show("", 0, 0, null),
+            Wait(0.5),
+            Type("ab"),
+            NativeKeyboard.Shutdown,
+            () => Check(!NativeKeyboard.IsInitialized && !NativeKeyboard.IsVisible && NativeKeyboard.KeyboardHeight == 0,
+                "after Shutdown: not initialized, no keyboard"),
+            Type("c"),
+            Wait(1),
+            Recorder.Attach,
+            Type("d"),
+            NativeKeyboard.Initialize,
+            Type("e"),
+            () => NativeKeyboard.Show("x", 1, 1, null),
+            Wait(0.5),
+            Type("y"));
+        Expect(
+            "0.300 Shown",
+            "0.300 HeightChanged 873",
+            "0.500 TextChanged \"a\" 1 1",
+            "0.500 TextChanged \"ab\" 2 2",
+            "1.800 Shown",
+            "1.800 HeightChanged 873",
+            "2.000 TextChanged \"xy\" 2 2");
+    }
+
+    // RequestTextEditUpdate on a hidden keyboard: the input has the focus from 0.1 s after the
+    // request for 3.5 s and the game sees the edits, but neither Shown nor the keyboard's height:
+    // a keyboard that comes up while the bridge holds it down is not reported.
+    static void FocusHold()
+    {
+        Play(
+            () => NativeKeyboard.Show("", 0, 0, null),
+            Wait(0.5),
+            NativeKeyboard.Hide,
+            Wait(1),
+            NativeKeyboard.RequestTextEditUpdate,
+            Wait(0.5),
+            Type("z"),
+            State,
+            Wait(4));
+        Expect(
+            "0.300 Shown",
+            "0.300 HeightChanged 873",
+            "0.900 Hidden",
+            "0.900 HeightChanged 0",
+            "2.000 TextChanged \"z\" 1 1",
+            "2.000 IsVisible False KeyboardHeight 0");
+    }
+
+    static void TextsRefused()
+    {
+        var badSelections = new[]
+        {
+            new { Start = -1, End = 0, Parameter = "selectionStart" },
+            new { Start = 5, End = 5, Parameter = "selectionStart" },
+            new { Start = 3, End = 2, Parameter = "selectionEnd" },
+            new { Start = 0, End = 5, Parameter = "selectionEnd" },
+            new { Start = int.MinValue, End = int.MaxValue, Parameter = "selectionStart" },
+        };
+        Play(
+            () => NativeKeyboard.Show("abcd", 4, 4, null),
+            Wait(0.5),
+            () =>
+            {
+                ExpectRefusal<ArgumentException>(Thrown(() => NativeKeyboard.Show("ab\0cd", 0, 0, null)),
+                    "Show with a NUL", "U+0000", "index 2");
+                ExpectRefusal<ArgumentException>(Thrown(() => NativeKeyboard.UpdateText("\0", 0, 0)),
+                    "UpdateText with a NUL", "U+0000", "index 0");
+                foreach (var selection in badSelections)
+                {
+                    string what = "selection " + selection.Start + ", " + selection.End;
+                    Exception shown = Thrown(() => NativeKeyboard.Show("abcd", selection.Start, selection.End, null));
+                    Exception pushed = Thrown(() => NativeKeyboard.UpdateText("abcd", selection.Start, selection.End));
+                    ExpectRefusal<ArgumentOutOfRangeException>(shown, "Show, " + what, "chars");
+                    ExpectRefusal<ArgumentOutOfRangeException>(pushed, "UpdateText, " + what, "chars");
+                    Check(((ArgumentException)shown).ParamName == selection.Parameter, what + " names " + selection.Parameter);
+                }
+            },
+            Type("X"));
+        Expect(
+            "0.300 Shown",
+            "0.300 HeightChanged 873",
+            "0.500 TextChanged \"abcdX\" 5 5");
+    }
+
+    static CharacterRules Rule(CharacterAction action, int value, params CharacterCondition[] conditions)
+    {
+        return new CharacterRules().Add(new CharacterRule(action, value, conditions));
+    }
+
+    // Each refusal names the setting and its value; the field shown before goes on. Rules see
+    // UTF-16 units, so a rule on the surrogate range takes every character beyond U+FFFF.
+    static void SettingsRefused()
+    {
+        var letter = new CharacterCondition(ConditionOperator.CharacterEqual, 'a');
+        var refused = new[]
+        {
+            new { Settings = new KeyboardSettings { KeyboardType = (KeyboardType)7 }, Says = "KeyboardType is 7" },
+            new { Settings = new KeyboardSettings { ReturnKey = (ReturnKey)(-1) }, Says = "ReturnKey is -1" },
+            new { Settings = new KeyboardSettings { CharacterLimit = -1 }, Says = "CharacterLimit is -1" },
+            new { Settings = new KeyboardSettings { CustomRules = Rule(CharacterAction.Replace, 0x1F600, letter) },
+                Says = "CustomRules.Rules[0].Action (Replace) is U+1F600" },
+            new { Settings = new KeyboardSettings { CustomRules = Rule(CharacterAction.Replace, -1, letter) },
+                Says = "is -1, which no character has" },
+            new { Settings = new KeyboardSettings { CustomRules = Rule(CharacterAction.Replace, 0x110000, letter) },
+                Says = "is 1114112, which no character has" },
+            new { Settings = new KeyboardSettings { CustomRules = Rule(CharacterAction.Replace, 0xDC00, letter) },
+                Says = "0xDC00, a surrogate" },
+            new { Settings = new KeyboardSettings { CustomRules = new CharacterRules
+                    { OtherCharacterAction = CharacterAction.Replace, OtherCharacterActionValue = 0x1F600 } },
+                Says = "CustomRules.OtherCharacterAction (Replace) is U+1F600" },
+            new { Settings = new KeyboardSettings { CustomRules = Rule((CharacterAction)5, 0, letter) },
+                Says = "CustomRules.Rules[0].Action is 5" },
+            new { Settings = new KeyboardSettings { CustomRules = Rule(CharacterAction.Block, 0,
+                    new CharacterCondition(ConditionOperator.CharacterEqual, 0x1F600)) },
+                Says = "CustomRules.Rules[0].Conditions[0].Value1 is 128512, which no unit has" },
+            new { Settings = new KeyboardSettings { CustomRules = Rule(CharacterAction.Block, 0, letter,
+                    new CharacterCondition(ConditionOperator.CharacterRangeInclusive, 'a', -1)) },
+                Says = "Conditions[1].Value2 is -1, which no unit has" },
+            new { Settings = new KeyboardSettings { CustomRules = Rule(CharacterAction.Block, 0,
+                    new CharacterCondition(ConditionOperator.PositionGreater, -1)) },
+                Says = "Value1 is -1, which no position is" },
+            new { Settings = new KeyboardSettings { CustomRules = Rule(CharacterAction.Block, 0,
+                    new CharacterCondition(ConditionOperator.OccurrencesLess, 0, -2)) },
+                Says = "Value2 is -2, which no count of occurrences is" },
+            new { Settings = new KeyboardSettings { CustomRules = Rule(CharacterAction.Block, 0,
+                    new CharacterCondition((ConditionOperator)20)) },
+                Says = "Conditions[0].Operator is 20" },
+            new { Settings = new KeyboardSettings { CustomRules = Rule(CharacterAction.Block, 0, CharacterCondition.InString("")) },
+                Says = "has no characters" },
+            new { Settings = new KeyboardSettings { CustomRules = Rule(CharacterAction.Block, 0, CharacterCondition.InString(null)) },
+                Says = "has no characters" },
+            new { Settings = new KeyboardSettings { CustomRules = Rule(CharacterAction.Block, 0) },
+                Says = "CustomRules.Rules[0] has no conditions" },
+            new { Settings = new KeyboardSettings { CustomRules = new CharacterRules().Add(null) },
+                Says = "CustomRules.Rules[0] is null" },
+            new { Settings = new KeyboardSettings { CustomRules = new CharacterRules().Add(
+                    new CharacterRule(CharacterAction.Block, 0, letter, null)) },
+                Says = "CustomRules.Rules[0].Conditions[1] is null" },
+        };
+        var accepted = new[]
+        {
+            Rule(CharacterAction.Replace, 0, letter),
+            Rule(CharacterAction.Replace, '\u00e9', letter),
+            Rule(CharacterAction.Replace, 0xFFFF, letter),
+            Rule(CharacterAction.Replace, 0xE000, letter),
+            Rule(CharacterAction.Block, -5, letter),
+            Rule(CharacterAction.Allow, 0, new CharacterCondition(ConditionOperator.CharacterRangeInclusive, 0, 0xFFFF)),
+            Rule(CharacterAction.Allow, 0, new CharacterCondition(ConditionOperator.OccurrencesLess, -7, 3)),
+        };
+        var noSurrogates = Rule(CharacterAction.Block, 0,
+            new CharacterCondition(ConditionOperator.CharacterRangeInclusive, 0xD800, 0xDFFF));
+        Play(
+            () => NativeKeyboard.Show("", 0, 0, new KeyboardSettings { EmojisAllowed = true, CustomRules = noSurrogates }),
+            Wait(0.5),
+            () =>
+            {
+                foreach (var settings in refused)
+                {
+                    Exception thrown = Thrown(() => NativeKeyboard.Show("", 0, 0, settings.Settings));
+                    ExpectRefusal<ArgumentException>(thrown, settings.Says, settings.Says);
+                    Check(((ArgumentException)thrown).ParamName == "settings", settings.Says + ": names settings");
+                }
+                foreach (var rules in accepted)
+                {
+                    Check(Thrown(() => new KeyboardSettings { CustomRules = rules }.ToJson()) == null,
+                        "accepted: " + rules.ToJson());
+                }
+            },
+            Type("a\U0001F600b"));
+        Expect(
+            "0.300 Shown",
+            "0.300 HeightChanged 873",
+            "0.500 TextChanged \"a\" 1 1",
+            "0.500 TextChanged \"a\" 1 1",
+            "0.500 TextChanged \"ab\" 2 2");
+    }
+
+    // Handlers run in the order they subscribed; removing one removes its last subscription, and
+    // a combined delegate goes as a whole. A handler that unsubscribes during an event does not
+    // keep the others from it.
+    static void HandlerLists()
+    {
+        var calls = new List<string>();
+        Action<string> note = name => calls.Add(name + " " + SimulatedPhone.NKBSimulatorTime().ToString("0.0", CultureInfo.InvariantCulture));
+        TextChangedHandler a = (text, start, end) => note("a");
+        TextChangedHandler b = (text, start, end) => note("b");
+        TextChangedHandler c = (text, start, end) => note("c");
+        TextChangedHandler d = (text, start, end) => note("d");
+        TextChangedHandler once = null;
+        once = (text, start, end) => { note("once"); NativeKeyboard.TextChanged -= once; };
+        Recorder.Detach();
+        Play(
+            () => NativeKeyboard.Show("", 0, 0, null),
+            Wait(0.5),
+            () =>
+            {
+                NativeKeyboard.TextChanged += a;
+                NativeKeyboard.TextChanged += b;
+                NativeKeyboard.TextChanged += a;
+                NativeKeyboard.TextChanged -= a;
+                NativeKeyboard.TextChanged += c + d;
+                NativeKeyboard.TextChanged += once;
+                NativeKeyboard.TextChanged += c;
+            },
+            Type("1"),
+            () =>
+            {
+                NativeKeyboard.TextChanged -= c + d;
+                NativeKeyboard.TextChanged -= a;
+            },
+            Wait(0.1),
+            Type("2"));
+        string got = string.Join(", ", calls.ToArray());
+        Check(got == "a 0.5, b 0.5, c 0.5, d 0.5, once 0.5, c 0.5, b 0.6, c 0.6", "handlers called: " + got);
+    }
+
+    // What a string of that length takes on the heap; the empty text is string.Empty.
+    static long StringBytes(int length)
+    {
+        if (length == 0)
+        {
+            return 0;
+        }
+        long before = GC.GetAllocatedBytesForCurrentThread();
+        string text = new string('a', length);
+        long after = GC.GetAllocatedBytesForCurrentThread();
+        GC.KeepAlive(text);
+        return after - before;
+    }
+
+    // The user's keys with every event listened to, counted by handlers that allocate nothing:
+    // the thread allocates the texts' strings and not a byte more. With nobody listening it
+    // allocates nothing at all.
+    static void NoAllocationPerEvent()
+    {
+        Recorder.Detach();
+        var lengths = new int[4096];
+        int texts = 0;
+        int others = 0;
+        TextChangedHandler onText = (text, start, end) => lengths[texts++] = text.Length;
+        Action onEvent = () => others++;
+        Action<SpecialKey> onKey = key => others++;
+        Action<int> onHeight = pixels => others++;
+        CompositionChangedHandler onComposition = (start, end) => others++;
+        byte[] letter = NativeKeyboardImports.Utf8("\u00e9");
+        byte[] marked = NativeKeyboardImports.Utf8("k");
+        Action session = () =>
+        {
+            for (int round = 0; round < 50; round++)
+            {
+                SimulatedPhone.NKBSimulatorType(letter);
+                SimulatedPhone.NKBSimulatorType(letter);
+                SimulatedPhone.NKBSimulatorDelete();
+                SimulatedPhone.NKBSimulatorCompose(marked);
+                SimulatedPhone.NKBSimulatorCommit();
+            }
+            SimulatedPhone.NKBSimulatorDismiss();
+            SimulatedPhone.NKBSimulatorWait(0.5);
+            NativeKeyboard.Restore();
+            // A dismissal counts 0.5 s after the keyboard came back.
+            SimulatedPhone.NKBSimulatorWait(1);
+        };
+        Action subscribe = () =>
+        {
+            NativeKeyboard.TextChanged += onText;
+            NativeKeyboard.Shown += onEvent;
+            NativeKeyboard.Cancelled += onEvent;
+            NativeKeyboard.SpecialKeyPressed += onKey;
+            NativeKeyboard.HeightChanged += onHeight;
+            NativeKeyboard.CompositionChanged += onComposition;
+        };
+        NativeKeyboard.Show("", 0, 0, null);
+        SimulatedPhone.NKBSimulatorWait(1);
+        subscribe();
+        session();
+        texts = 0;
+        others = 0;
+
+        long before = GC.GetAllocatedBytesForCurrentThread();
+        session();
+        long allocated = GC.GetAllocatedBytesForCurrentThread() - before;
+        int textEvents = texts;
+        long strings = 0;
+        for (int index = 0; index < textEvents; index++)
+        {
+            strings += StringBytes(lengths[index]);
+        }
+        Check(textEvents == 250 && others == 154, textEvents + " texts and " + others + " other events");
+        Check(allocated == strings, (allocated - strings) + " bytes beyond the texts' strings for " +
+            (textEvents + others) + " events");
+
+        NativeKeyboard.Shutdown();
+        NativeKeyboard.Initialize();
+        NativeKeyboard.Show("", 0, 0, null);
+        SimulatedPhone.NKBSimulatorWait(1);
+        before = GC.GetAllocatedBytesForCurrentThread();
+        session();
+        allocated = GC.GetAllocatedBytesForCurrentThread() - before;
+        Check(allocated == 0, allocated + " bytes for events nobody listens to");
     }
 }

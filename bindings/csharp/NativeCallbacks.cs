@@ -1,0 +1,194 @@
+// The functions native code calls: static methods marked for ahead-of-time compilers, reached
+// through delegates that live in static fields, where the garbage collector never takes them.
+// Each raises its event of NativeKeyboard without allocating: a text is decoded only when
+// someone listens, straight from the bridge's buffer into its string, and freed at once. While
+// the binding is not initialized they only free what they are given.
+using System;
+using System.Runtime.InteropServices;
+using AOT;
+
+namespace Nkb
+{
+    static class NativeCallbacks
+    {
+        // Native code holds function pointers made from these for the life of the process.
+        static readonly NativeKeyboardImports.TextEditUpdateCallback textEditUpdate = OnTextEditUpdate;
+        static readonly NativeKeyboardImports.KeyboardCallback keyboardShow = OnKeyboardShow;
+        static readonly NativeKeyboardImports.KeyboardCallback keyboardHide = OnKeyboardHide;
+        static readonly NativeKeyboardImports.KeyboardCallback keyboardDone = OnKeyboardDone;
+        static readonly NativeKeyboardImports.KeyboardCallback keyboardNext = OnKeyboardNext;
+        static readonly NativeKeyboardImports.KeyboardCallback keyboardCancel = OnKeyboardCancel;
+        static readonly NativeKeyboardImports.SpecialKeyCallback specialKey = OnSpecialKey;
+        static readonly NativeKeyboardImports.KeyboardHeightChangedCallback heightChanged =
+            OnKeyboardHeightChanged;
+        static readonly NativeKeyboardImports.HardwareKeyboardChangedCallback hardwareKeyboardChanged =
+            OnHardwareKeyboardChanged;
+        static readonly NativeKeyboardImports.CompositionCallback composition = OnComposition;
+
+        // How each kind of handler is called, made once, capturing nothing.
+        static readonly Action<Action, bool> call = (handler, unused) => handler();
+        static readonly Action<TextChangedHandler, TextEdit> callWithText =
+            (handler, edit) => handler(edit.Text, edit.SelectionStart, edit.SelectionEnd);
+        static readonly Action<CompositionChangedHandler, TextEdit> callWithRange =
+            (handler, range) => handler(range.SelectionStart, range.SelectionEnd);
+
+        public static void Register()
+        {
+            NativeKeyboardImports.NKBInitialize(textEditUpdate, keyboardShow, keyboardHide,
+                keyboardDone, keyboardNext, keyboardCancel, specialKey, heightChanged,
+                hardwareKeyboardChanged);
+            NativeKeyboardImports.NKBSetCompositionCallback(composition);
+        }
+
+        public static void Unregister()
+        {
+            NativeKeyboardImports.NKBSetCompositionCallback(null);
+        }
+
+        [MonoPInvokeCallback(typeof(NativeKeyboardImports.TextEditUpdateCallback))]
+        static void OnTextEditUpdate(IntPtr text, int selectionStart, int selectionEnd)
+        {
+            string decoded = null;
+            try
+            {
+                if (NativeKeyboard.IsInitialized && NativeKeyboard.textChanged.Any)
+                {
+                    decoded = NativeKeyboardImports.ReadUtf8(text);
+                }
+            }
+            catch (Exception failure)
+            {
+                HandlerFailures.Report(failure);
+            }
+            finally
+            {
+                // The buffer is ours from the moment of the call, and nothing keeps its pointer.
+                FreeText(text);
+            }
+            if (decoded != null)
+            {
+                NativeKeyboard.textChanged.Raise(new TextEdit(decoded, selectionStart, selectionEnd), callWithText);
+            }
+        }
+
+        [MonoPInvokeCallback(typeof(NativeKeyboardImports.KeyboardCallback))]
+        static void OnKeyboardShow()
+        {
+            RaiseIfInitialized(NativeKeyboard.shown, true);
+        }
+
+        [MonoPInvokeCallback(typeof(NativeKeyboardImports.KeyboardCallback))]
+        static void OnKeyboardHide()
+        {
+            RaiseIfInitialized(NativeKeyboard.hidden, false);
+        }
+
+        [MonoPInvokeCallback(typeof(NativeKeyboardImports.KeyboardCallback))]
+        static void OnKeyboardDone()
+        {
+            RaiseIfInitialized(NativeKeyboard.done);
+        }
+
+        [MonoPInvokeCallback(typeof(NativeKeyboardImports.KeyboardCallback))]
+        static void OnKeyboardNext()
+        {
+            RaiseIfInitialized(NativeKeyboard.next);
+        }
+
+        [MonoPInvokeCallback(typeof(NativeKeyboardImports.KeyboardCallback))]
+        static void OnKeyboardCancel()
+        {
+            RaiseIfInitialized(NativeKeyboard.cancelled, false);
+        }
+
+        [MonoPInvokeCallback(typeof(NativeKeyboardImports.SpecialKeyCallback))]
+        static void OnSpecialKey(int key)
+        {
+            RaiseIfInitialized(NativeKeyboard.specialKeyPressed, (SpecialKey)key);
+        }
+
+        [MonoPInvokeCallback(typeof(NativeKeyboardImports.KeyboardHeightChangedCallback))]
+        static void OnKeyboardHeightChanged(ulong heightPixels)
+        {
+            if (NativeKeyboard.IsInitialized)
+            {
+                int pixels = heightPixels > int.MaxValue ? int.MaxValue : (int)heightPixels;
+                NativeKeyboard.KeyboardHeightIs(pixels);
+                NativeKeyboard.heightChanged.Raise(pixels, Call<int>.WithArgument);
+            }
+        }
+
+        [MonoPInvokeCallback(typeof(NativeKeyboardImports.HardwareKeyboardChangedCallback))]
+        static void OnHardwareKeyboardChanged(int connected)
+        {
+            RaiseIfInitialized(NativeKeyboard.hardwareKeyboardChanged, connected != 0);
+        }
+
+        [MonoPInvokeCallback(typeof(NativeKeyboardImports.CompositionCallback))]
+        static void OnComposition(int start, int end)
+        {
+            if (NativeKeyboard.IsInitialized)
+            {
+                NativeKeyboard.compositionChanged.Raise(new TextEdit(null, start, end), callWithRange);
+            }
+        }
+
+        static void RaiseIfInitialized(Subscribers<Action> handlers)
+        {
+            if (NativeKeyboard.IsInitialized)
+            {
+                handlers.Raise(false, call);
+            }
+        }
+
+        // Shown, Hidden and Cancelled, which also tell whether the keyboard is up.
+        static void RaiseIfInitialized(Subscribers<Action> handlers, bool keyboardUp)
+        {
+            if (NativeKeyboard.IsInitialized)
+            {
+                NativeKeyboard.KeyboardVisibilityIs(keyboardUp);
+                handlers.Raise(false, call);
+            }
+        }
+
+        static void RaiseIfInitialized<T>(Subscribers<Action<T>> handlers, T argument)
+        {
+            if (NativeKeyboard.IsInitialized)
+            {
+                handlers.Raise(argument, Call<T>.WithArgument);
+            }
+        }
+
+        static void FreeText(IntPtr text)
+        {
+            try
+            {
+                NativeKeyboardImports.NKBFree(text);
+            }
+            catch (Exception failure)
+            {
+                HandlerFailures.Report(failure);
+            }
+        }
+
+        static class Call<T>
+        {
+            public static readonly Action<Action<T>, T> WithArgument = (handler, argument) => handler(argument);
+        }
+
+        // A text with its selection, or a range alone, as one argument of Subscribers.Raise.
+        struct TextEdit
+        {
+            public readonly string Text;
+            public readonly int SelectionStart;
+            public readonly int SelectionEnd;
+
+            public TextEdit(string text, int selectionStart, int selectionEnd)
+            {
+                Text = text;
+                SelectionStart = selectionStart;
+                SelectionEnd = selectionEnd;
+            }
+        }
+    }
+}

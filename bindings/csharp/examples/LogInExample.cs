@@ -1,0 +1,107 @@
+// A log-in form on the simulated phone, written from the README's C# section alone: a user name,
+// then a password with a limit, then a PIN with custom rules, played by the simulated player.
+// Exits with 0 when the game saw what the player typed, 1 otherwise.
+using System;
+using System.Runtime.InteropServices;
+using System.Text;
+using Nkb;
+
+static class Phone
+{
+    [DllImport("nkb")] public static extern int NKBSimulatorStart();
+    [DllImport("nkb")] public static extern void NKBSimulatorStop();
+    [DllImport("nkb")] public static extern void NKBSimulatorWait(double seconds);
+    [DllImport("nkb")] static extern void NKBSimulatorType(byte[] utf8);
+    [DllImport("nkb")] public static extern void NKBSimulatorReturn();
+    [DllImport("nkb")] public static extern void NKBSimulatorDelete();
+    [DllImport("nkb")] public static extern void NKBSimulatorDismiss();
+
+    public static void Type(string text) { NKBSimulatorType(Encoding.UTF8.GetBytes(text + "\0")); }
+}
+
+static class LogInExample
+{
+    static string field = "user";
+    static string user = "";
+    static string password = "";
+    static string pin = "";
+    static bool hidden;
+
+    static int Main()
+    {
+        if (Phone.NKBSimulatorStart() != 1)
+        {
+            Console.WriteLine("the simulated phone did not start");
+            return 1;
+        }
+        NativeKeyboard.Initialize();
+        NativeKeyboard.TextChanged += OnTextChanged;
+        NativeKeyboard.Done += OnDone;
+        NativeKeyboard.Hidden += () => hidden = true;
+        NativeKeyboard.HeightChanged += pixels => Console.WriteLine("keyboard: " + pixels + " px");
+        NativeKeyboard.CallbackFailed += failure => Console.WriteLine("a handler failed: " + failure);
+
+        NativeKeyboard.Show("", 0, 0, new KeyboardSettings { Autofill = AutofillType.Username, HasNext = true });
+        Phone.NKBSimulatorWait(0.5);
+        bool upWhenShown = NativeKeyboard.IsVisible && NativeKeyboard.KeyboardHeight > 0;
+        Phone.Type("ada");
+        Phone.NKBSimulatorReturn();
+        Phone.NKBSimulatorWait(1);
+        Phone.Type("s3cret-that-is-far-too-long");
+        Phone.NKBSimulatorReturn();
+        Phone.NKBSimulatorWait(1);
+        Phone.Type("12a34");
+        Phone.NKBSimulatorDelete();
+        Phone.NKBSimulatorReturn();
+        Phone.NKBSimulatorWait(1);
+
+        bool gone = hidden && !NativeKeyboard.IsVisible && NativeKeyboard.KeyboardHeight == 0;
+        NativeKeyboard.Shutdown();
+        Phone.NKBSimulatorStop();
+
+        Console.WriteLine("user {0}, password of {1} chars, PIN {2}", user, password.Length, pin);
+        bool ok = upWhenShown && gone && user == "ada" && password == "s3cret-t" && pin == "#12" &&
+                  !NativeKeyboard.IsInitialized;
+        Console.WriteLine(ok ? "as the player typed" : "NOT as the player typed");
+        return ok ? 0 : 1;
+    }
+
+    static void OnTextChanged(string text, int selectionStart, int selectionEnd)
+    {
+        if (field == "user") user = text;
+        else if (field == "password") password = text;
+        else pin = text;
+    }
+
+    static void OnDone()
+    {
+        if (field == "user")
+        {
+            field = "password";
+            NativeKeyboard.Show("", 0, 0, new KeyboardSettings
+            {
+                Autofill = AutofillType.Password, Secure = true, CharacterLimit = 8,
+            });
+        }
+        else if (field == "password")
+        {
+            field = "pin";
+            // A '#' the game puts first, then digits only, at most three.
+            var rules = new CharacterRules { OtherCharacterAction = CharacterAction.Block }
+                .Add(new CharacterRule(CharacterAction.Allow, 0,
+                    new CharacterCondition(ConditionOperator.CharacterEqual, '#'),
+                    new CharacterCondition(ConditionOperator.PositionEqual, 0)))
+                .Add(new CharacterRule(CharacterAction.Allow, 0,
+                    new CharacterCondition(ConditionOperator.CharacterRangeInclusive, '0', '9'),
+                    new CharacterCondition(ConditionOperator.PositionRangeInclusive, 1, 3)));
+            NativeKeyboard.Show("#", 1, 1, new KeyboardSettings
+            {
+                KeyboardType = KeyboardType.NumberPad, CustomRules = rules,
+            });
+        }
+        else
+        {
+            NativeKeyboard.Hide();
+        }
+    }
+}
