@@ -170,7 +170,7 @@ export interface KeyboardEvents {
   fieldTapped: (fieldId: number) => void;
 }
 
-export type KeyboardEvent = keyof KeyboardEvents;
+export type KeyboardEventName = keyof KeyboardEvents;
 
 export interface NativeKeyboard {
   /** The C ABI version of the loaded bridge. */
@@ -208,8 +208,8 @@ export interface NativeKeyboard {
   declareFields(fields: readonly FieldDeclaration[] | null): void;
 
   /** Adds a listener; answers a function that removes it. */
-  on<E extends KeyboardEvent>(event: E, listener: KeyboardEvents[E]): () => void;
-  off<E extends KeyboardEvent>(event: E, listener: KeyboardEvents[E]): void;
+  on<E extends KeyboardEventName>(event: E, listener: KeyboardEvents[E]): () => void;
+  off<E extends KeyboardEventName>(event: E, listener: KeyboardEvents[E]): void;
 }
 
 /** The emscripten module factory of nkb.js (NkbModule), for pages that load it themselves. */
