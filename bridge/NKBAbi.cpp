@@ -112,6 +112,23 @@ void NKBSetCompositionCallback(NKBCompositionCallback callback) {
         [callback](NKBNativeKeyboard& controller) { controller.setCompositionCallback(callback); });
 }
 
+void NKBDeclareFields(const char* declarationsJSON) {
+    withController([&](NKBNativeKeyboard& controller) {
+        // Null clears, like "[]"; bytes that are not UTF-8 are dropped and the last declaration
+        // stays.
+        if (declarationsJSON == nullptr) {
+            controller.declareFields(u"[]");
+        } else if (const auto decoded = Extensions::fromUnityString(declarationsJSON)) {
+            controller.declareFields(*decoded);
+        }
+    });
+}
+
+void NKBSetFieldTappedCallback(NKBFieldTappedCallback callback) {
+    withController(
+        [callback](NKBNativeKeyboard& controller) { controller.setFieldTappedCallback(callback); });
+}
+
 void NKBFree(void* buffer) {
     Extensions::freeUnityString(buffer);
 }

@@ -175,6 +175,41 @@ void NKBHiddenInputs::configureKeyboardType(const NKBNativeKeyboardConfiguration
         configuration.returnKeyType(), configuration.lineType(), configuration.hasNext()));
 }
 
+platform::FieldTraits NKBHiddenInputs::traitsFor(
+    const NKBNativeKeyboardConfiguration& configuration) {
+    platform::FieldTraits traits;
+    traits.keyboardType =
+        platformKeyboardType(configuration.keyboardType()).value_or(traits.keyboardType);
+    traits.autocorrection = configuration.autocorrection() && !configuration.secure() &&
+                                    !configuration.richTextEditing()
+                                ? platform::AutocorrectionTypeYes
+                                : platform::AutocorrectionTypeNo;
+    traits.secure = configuration.secure();
+    traits.autocapitalization =
+        platformAutocapitalizationType(configuration.autocapitalizationType())
+            .value_or(traits.autocapitalization);
+    traits.returnKey = platformReturnKeyType(configuration.returnKeyType(),
+                                             configuration.lineType(), configuration.hasNext());
+    switch (configuration.autofillType()) {
+        case NKBAutofillTypeUsername:
+            traits.contentType = contentTypeUsername;
+            break;
+        case NKBAutofillTypePassword:
+            traits.contentType = contentTypePassword;
+            break;
+        case NKBAutofillTypeNewPassword:
+            traits.contentType = contentTypeNewPassword;
+            break;
+        case NKBAutofillTypeOneTimeCode:
+            traits.contentType = contentTypeOneTimeCode;
+            break;
+        default:
+            traits.multiline = configuration.lineType() != NKBLineTypeSingleLine;
+            break;
+    }
+    return traits;
+}
+
 platform::TextInput& NKBHiddenInputs::currentTextInput() const {
     return dynamic_cast<platform::TextInput&>(*currentView_);
 }

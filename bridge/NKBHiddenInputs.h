@@ -10,6 +10,7 @@
 #include "input/NKBInputView.h"
 #include "input/NKBMultilineView.h"
 #include "input/NKBSingleLineView.h"
+#include "platform/FieldDeclarations.h"
 #include "platform/InputAssistantItem.h"
 #include "platform/Window.h"
 
@@ -32,6 +33,12 @@ class NKBHiddenInputs {
 
     // Sets the current view's input traits from the field's configuration.
     void configureKeyboardType(const NKBNativeKeyboardConfiguration& configuration);
+
+    // The traits that a show with this configuration gives the view it chooses, for an input
+    // that starts from the platform's defaults: the content type and line kind of that view, and
+    // the traits configureKeyboardType sets (a keyboard type or capitalisation outside its table
+    // leaves the platform default).
+    static platform::FieldTraits traitsFor(const NKBNativeKeyboardConfiguration& configuration);
 
     const std::shared_ptr<NKBInputView>& currentView() const { return currentView_; }
 

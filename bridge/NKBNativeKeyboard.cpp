@@ -51,6 +51,8 @@ void NKBNativeKeyboard::initialize(const NKBUnityCallback::Functions& callbacks)
         holder.instance = controller;
     }
     controller->attach();
+    // A new bridge starts without the fields the last one declared.
+    platform::fieldDeclarations::declare({}, {});
 }
 
 std::shared_ptr<NKBNativeKeyboard> NKBNativeKeyboard::getInstance() {
@@ -66,6 +68,10 @@ void NKBNativeKeyboard::attach() {
 
 void NKBNativeKeyboard::setCompositionCallback(NKBCompositionCallback callback) {
     unityCallback_->setComposition(callback);
+}
+
+void NKBNativeKeyboard::setFieldTappedCallback(NKBFieldTappedCallback callback) {
+    unityCallback_->setFieldTapped(callback);
 }
 
 NKBNativeKeyboard::Inspection NKBNativeKeyboard::inspect() const {

@@ -93,6 +93,15 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
     // The engine's composition callback; null removes it. Main thread.
     void setCompositionCallback(NKBCompositionCallback callback);
 
+    // Reads the engine's field declarations (NKBFieldDeclarations) on the caller's thread and hands
+    // them to the platform on the main thread, in the order of the calls, unless this controller
+    // has been replaced by then. The platform reports a tap on a declared field through the
+    // field-tapped callback. Any thread.
+    void declareFields(std::u16string_view declarationsJSON);
+
+    // The engine's field-tapped callback; null removes it. Main thread.
+    void setFieldTappedCallback(NKBFieldTappedCallback callback);
+
     // What tools may read of the controller (nkb_inspect.h). Main thread.
     struct Inspection {
         int32_t state;

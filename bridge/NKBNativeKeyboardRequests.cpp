@@ -1,5 +1,6 @@
 // The engine's requests: show, hide, restore, text pushes and the focus hold, and the processing
 // of their events in the tick.
+#include "bridge/NKBFieldDeclarations.h"
 #include "bridge/NKBInputText.h"
 #include "bridge/NKBNativeKeyboard.h"
 #include "bridge/NKBNativeKeyboardConfiguration.h"
@@ -51,6 +52,22 @@ void NKBNativeKeyboard::requestTextEditUpdate() {
                                      focusHoldDuration);
         },
         focusHoldDelay);
+}
+
+void NKBNativeKeyboard::declareFields(std::u16string_view declarationsJSON) {
+    NKBUtil::runOnMainThread(
+        [self = shared_from_this(), fields = NKBFieldDeclarations::fromJSONText(declarationsJSON)] {
+            if (getInstance() != self) {
+                return;
+            }
+            const std::weak_ptr<NKBNativeKeyboard> weakSelf = self;
+            platform::fieldDeclarations::declare(fields, [weakSelf](int32_t fieldId) {
+                if (const auto controller = weakSelf.lock()) {
+                    controller->unityCallback_->onFieldTapped(fieldId);
+                }
+            });
+        },
+        0);
 }
 
 void NKBNativeKeyboard::processKeyboardShowEvent(const NKBKeyboardShowEvent& event) {

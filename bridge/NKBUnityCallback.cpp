@@ -57,3 +57,7 @@ void NKBUnityCallback::onHardwareKeyboardChanged(bool connected) const {
 void NKBUnityCallback::onComposition(int32_t start, int32_t end) const {
     callIfSet(composition_, start, end);
 }
+
+void NKBUnityCallback::onFieldTapped(int32_t fieldId) const {
+    callIfSet(fieldTapped_, fieldId);
+}

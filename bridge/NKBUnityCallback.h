@@ -61,9 +61,16 @@ class NKBUnityCallback {
 
     void setComposition(NKBCompositionCallback callback) { composition_ = callback; }
 
+    // The id of the declared field the player tapped, passed unchanged. Set apart from the nine
+    // (NKBSetFieldTappedCallback); none at first.
+    void onFieldTapped(int32_t fieldId) const;
+
+    void setFieldTapped(NKBFieldTappedCallback callback) { fieldTapped_ = callback; }
+
   private:
     Functions functions_;
     NKBCompositionCallback composition_ = nullptr;
+    NKBFieldTappedCallback fieldTapped_ = nullptr;
     // Reused by every text report; the reports all run on the main thread.
     mutable UnityStringEncoder textEncoder_;
 };

@@ -448,6 +448,12 @@ namespace Nkb
             Raw(key, value.ToString(CultureInfo.InvariantCulture));
         }
 
+        // A finite number, written so that it reads back as the same float.
+        public void Number(string key, float value)
+        {
+            Raw(key, value.ToString("R", CultureInfo.InvariantCulture));
+        }
+
         public void Boolean(string key, bool value)
         {
             Raw(key, value ? "true" : "false");

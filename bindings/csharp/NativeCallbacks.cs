@@ -24,6 +24,7 @@ namespace Nkb
         static readonly NativeKeyboardImports.HardwareKeyboardChangedCallback hardwareKeyboardChanged =
             OnHardwareKeyboardChanged;
         static readonly NativeKeyboardImports.CompositionCallback composition = OnComposition;
+        static readonly NativeKeyboardImports.FieldTappedCallback fieldTapped = OnFieldTapped;
 
         // How each kind of handler is called, made once, capturing nothing.
         static readonly Action<Action, bool> call = (handler, unused) => handler();
@@ -38,11 +39,13 @@ namespace Nkb
                 keyboardDone, keyboardNext, keyboardCancel, specialKey, heightChanged,
                 hardwareKeyboardChanged);
             NativeKeyboardImports.NKBSetCompositionCallback(composition);
+            NativeKeyboardImports.NKBSetFieldTappedCallback(fieldTapped);
         }
 
         public static void Unregister()
         {
             NativeKeyboardImports.NKBSetCompositionCallback(null);
+            NativeKeyboardImports.NKBSetFieldTappedCallback(null);
         }
 
         [MonoPInvokeCallback(typeof(NativeKeyboardImports.TextEditUpdateCallback))]
@@ -131,6 +134,12 @@ namespace Nkb
             {
                 NativeKeyboard.compositionChanged.Raise(new TextEdit(null, start, end), callWithRange);
             }
+        }
+
+        [MonoPInvokeCallback(typeof(NativeKeyboardImports.FieldTappedCallback))]
+        static void OnFieldTapped(int fieldId)
+        {
+            RaiseIfInitialized(NativeKeyboard.fieldTapped, fieldId);
         }
 
         static void RaiseIfInitialized(Subscribers<Action> handlers)

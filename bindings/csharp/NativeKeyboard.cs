@@ -18,6 +18,7 @@
 // A handler that throws does not stop the others: its exception goes to CallbackFailed (or, with
 // no handler there, to the standard error). No exception ever reaches native code.
 using System;
+using System.Collections.Generic;
 
 namespace Nkb
 {
@@ -43,6 +44,7 @@ namespace Nkb
         internal static readonly Subscribers<Action<bool>> hardwareKeyboardChanged = new Subscribers<Action<bool>>();
         internal static readonly Subscribers<CompositionChangedHandler> compositionChanged =
             new Subscribers<CompositionChangedHandler>();
+        internal static readonly Subscribers<Action<int>> fieldTapped = new Subscribers<Action<int>>();
 
         static volatile bool initialized;
         static volatile bool visible;
@@ -122,6 +124,15 @@ namespace Nkb
             remove { compositionChanged.Remove(value); }
         }
 
+        // The player tapped a field declared with DeclareFields: its id. Answer with Show for that
+        // field, as for a tap the game saw itself. Only platforms that lay inputs over the
+        // declared fields (the web) raise it; on a phone the game's own taps stay the way in.
+        public static event Action<int> FieldTapped
+        {
+            add { fieldTapped.Add(value); }
+            remove { fieldTapped.Remove(value); }
+        }
+
         // An exception thrown by one of the handlers above.
         public static event Action<Exception> CallbackFailed
         {
@@ -193,6 +204,7 @@ namespace Nkb
             heightChanged.Clear();
             hardwareKeyboardChanged.Clear();
             compositionChanged.Clear();
+            fieldTapped.Clear();
             HandlerFailures.Listeners.Clear();
             visible = false;
             height = 0;
@@ -238,6 +250,23 @@ namespace Nkb
             string json = (settings ?? new KeyboardSettings()).ToJson("settings");
             NativeKeyboardImports.NKBShowKeyboard(NativeKeyboardImports.Utf8(text), selectionStart,
                 selectionEnd, NativeKeyboardImports.Utf8(json));
+        }
+
+        // Tells the bridge where the game's editable fields are drawn, replacing the last
+        // declaration; null or an empty list clears it. A phone browser raises its keyboard only
+        // for a focus made while the player's tap is handled, long before the game's frame sees the
+        // tap: on the web each declared field becomes a transparent, labelled input over the canvas
+        // that the tap itself focuses with the field's settings, so the keyboard comes on the first
+        // tap, screen readers find the field by its label and password managers fill it (a filled
+        // value arrives through TextChanged, validated, once the game shows the field). FieldTapped
+        // then names the field, and the game answers with Show as usual. Declare again whenever a
+        // field moves. On a phone a declaration changes nothing. Any thread; applied on the main
+        // thread. Throws ArgumentException (see FieldDeclaration) before anything crosses.
+        public static void DeclareFields(IList<FieldDeclaration> fields)
+        {
+            Require.Initialized("DeclareFields");
+            string json = FieldDeclaration.ListToJson(fields, "fields");
+            NativeKeyboardImports.NKBDeclareFields(NativeKeyboardImports.Utf8(json));
         }
 
         // Hides the keyboard; Hidden follows once it is gone.

@@ -24,7 +24,7 @@ namespace Nkb
 #endif
 
         // The version of the C interface that this binding calls (NKB_ABI_VERSION).
-        public const int AbiVersion = 2;
+        public const int AbiVersion = 3;
 
         // The callbacks. Native code calls them on the main thread; the text of
         // TextEditUpdateCallback is a malloc'd UTF-8 buffer that the callee must free with NKBFree.
@@ -47,6 +47,10 @@ namespace Nkb
         // The marked range of an input method's composition, or -1, -1 once it has ended.
         [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
         public delegate void CompositionCallback(int start, int end);
+
+        // The player tapped a declared field: its id.
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        public delegate void FieldTappedCallback(int fieldId);
 
         // Native code keeps the function pointers made from these delegates for the life of the
         // process: the caller must keep the delegates reachable (in static fields) for as long.
@@ -90,6 +94,14 @@ namespace Nkb
         // Version 2; null removes the callback. NKBInitialize starts without one.
         [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
         public static extern void NKBSetCompositionCallback(CompositionCallback callback);
+
+        // Version 3: a JSON array of the fields (see FieldDeclaration); null or "[]" clears.
+        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+        public static extern void NKBDeclareFields(byte[] declarationsJson);
+
+        // Version 3; null removes the callback. NKBInitialize starts without one.
+        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+        public static extern void NKBSetFieldTappedCallback(FieldTappedCallback callback);
 
         [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
         public static extern void NKBFree(IntPtr buffer);

@@ -35,6 +35,9 @@ const std::vector<CommandSyntax>& table() {
          "stop checking after one last check"},
         {CommandKind::CompositionCallback, Engine, "composition-callback", {OnOff}, "on|off",
          "set (init does) or remove the composition callback"},
+        {CommandKind::Declare, Engine, "declare", {Config}, "JSON",
+         "declare the fields: [{\"id\", \"x\", \"y\", \"width\", \"height\", \"label\", "
+         "\"configuration\"}]"},
         {CommandKind::Type, User, "type", {Text}, "TEXT",
          "type the text, one key per character"},
         {CommandKind::Paste, User, "paste", {Text}, "TEXT", "paste the text"},

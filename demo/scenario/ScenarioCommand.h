@@ -23,6 +23,7 @@ enum class CommandKind {
     EnableHardwareUpdates,
     DisableHardwareUpdates,
     CompositionCallback,
+    Declare,
     // User: act on the focused input.
     Type,
     Paste,

@@ -121,6 +121,7 @@ void ScenarioRunner::execute(const ScenarioCommand& command) {
                           &onKeyboardNext, &onKeyboardCancel, &onKeyboardDelete,
                           &onKeyboardHeightChanged, &onHardwareKeyboardChanged);
             NKBSetCompositionCallback(&onComposition);
+            NKBSetFieldTappedCallback(&onFieldTapped);
             break;
         case CommandKind::EnableUpdates:
             NKBEnableUpdates();
@@ -156,6 +157,9 @@ void ScenarioRunner::execute(const ScenarioCommand& command) {
             break;
         case CommandKind::CompositionCallback:
             NKBSetCompositionCallback(command.flag(0) ? &onComposition : nullptr);
+            break;
+        case CommandKind::Declare:
+            NKBDeclareFields(command.config(0).c_str());
             break;
         case CommandKind::Type:
             user_.type(command.text(0));
@@ -312,6 +316,10 @@ void ScenarioRunner::onHardwareKeyboardChanged(int32_t connected) {
 
 void ScenarioRunner::onComposition(int32_t start, int32_t end) {
     report("onComposition " + std::to_string(start) + " " + std::to_string(end));
+}
+
+void ScenarioRunner::onFieldTapped(int32_t fieldId) {
+    report("onFieldTapped " + std::to_string(fieldId));
 }
 
 }  // namespace scenario

@@ -86,6 +86,8 @@ class ScenarioRunner {
     static void onHardwareKeyboardChanged(int32_t connected);
     // The composition callback, which init registers as well.
     static void onComposition(int32_t start, int32_t end);
+    // The field-tapped callback, which init registers as well.
+    static void onFieldTapped(int32_t fieldId);
     static void report(std::string_view body);
 
     // The bridge's current input, or null before init.

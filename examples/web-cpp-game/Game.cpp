@@ -1,7 +1,8 @@
 // A small C++ game for the web that draws two text fields on its canvas and edits them with the
-// phone's keyboard through the bridge's C ABI: a tap on a field shows the keyboard for it, every
-// validated edit comes back through the text callback, return moves on (done). Each callback is
-// printed as a line, which the page shows as the game's log.
+// phone's keyboard through the bridge's C ABI. It declares where it draws its fields, so that the
+// player's first tap on one raises the keyboard; the bridge names the tapped field and the game
+// shows the keyboard for it; every validated edit comes back through the text callback, return
+// moves on (done). Each callback is printed as a line, which the page shows as the game's log.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -100,9 +101,11 @@ public:
         platform::web::start(platform::Application::shared());
         NKBInitialize(&Game::onText, &Game::onShow, &Game::onHide, &Game::onDone, nullptr,
                       &Game::onCancel, &Game::onDelete, &Game::onHeight, &Game::onHardwareKeyboard);
+        NKBSetFieldTappedCallback(&Game::onFieldTapped);
         NKBEnableUpdates();
         // A press on the canvas keeps the focus in the keyboard's input (its default would take
-        // it); the release is the tap.
+        // it); the release is a tap beside the declared fields (a tap on one reaches the bridge's
+        // input over it).
         emscripten_set_mousedown_callback("#game", nullptr, EM_TRUE,
                                           [](int, const EmscriptenMouseEvent*, void*) -> EM_BOOL {
                                               return EM_TRUE;
@@ -123,6 +126,22 @@ private:
         emscripten_get_canvas_element_size("#game", &width, &height);
         fields_[0].box = {20, 70, width - 40, 40};
         fields_[1].box = {20, 150, width - 40, 130};
+        declareFields();
+    }
+
+    // Where the fields are drawn (the canvas's pixels), their labels and their configurations; a
+    // field's id is its index.
+    void declareFields() const {
+        std::string json = "[";
+        for (size_t index = 0; index < fields_.size(); ++index) {
+            const Field& field = fields_[index];
+            json += (index == 0 ? "" : ",") + std::string("{\"id\": ") + std::to_string(index) +
+                    ", \"x\": " + std::to_string(field.box.x) + ", \"y\": " +
+                    std::to_string(field.box.y) + ", \"width\": " + std::to_string(field.box.width) +
+                    ", \"height\": " + std::to_string(field.box.height) + ", \"label\": " +
+                    quoted(field.label) + ", \"configuration\": " + field.configuration + "}";
+        }
+        NKBDeclareFields((json + "]").c_str());
     }
 
     // A tap at a point in CSS pixels of the canvas.
@@ -213,6 +232,14 @@ private:
 
     static void onHardwareKeyboard(int32_t connected) {
         log("onHardwareKeyboardChanged " + std::to_string(connected));
+    }
+
+    static void onFieldTapped(int32_t fieldId) {
+        log("onFieldTapped " + std::to_string(fieldId));
+        Game& game = shared();
+        if (fieldId >= 0 && fieldId < static_cast<int32_t>(game.fields_.size())) {
+            game.focus(fieldId);
+        }
     }
 
     std::array<Field, 2> fields_{{

@@ -74,7 +74,7 @@ function focus(keyboard: NativeKeyboard, field: Field | null): void {
   draw();
 }
 
-const keyboard = await load({onLog: (line: string) => console.info(line)});
+const keyboard = await load({canvas, onLog: (line: string) => console.info(line)});
 keyboard.on('text', (text: string, selectionStart: number, selectionEnd: number) => {
   if (active !== null) active.text = text;
   console.debug(`selection ${selectionStart}..${selectionEnd}`);

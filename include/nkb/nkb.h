@@ -54,10 +54,11 @@ extern "C" {
 #endif
 
 /*
- * The version of this interface. Version 1: everything below but NKBSetCompositionCallback.
- * Version 2 adds NKBCompositionCallback and NKBSetCompositionCallback.
+ * The version of this interface. Version 1: everything below but NKBSetCompositionCallback and
+ * the field declarations. Version 2 adds NKBCompositionCallback and NKBSetCompositionCallback.
+ * Version 3 adds NKBDeclareFields, NKBFieldTappedCallback and NKBSetFieldTappedCallback.
  */
-#define NKB_ABI_VERSION 2
+#define NKB_ABI_VERSION 3
 
 /* Keyboard configuration values written into the JSON of NKBShowKeyboard. */
 enum {
@@ -108,6 +109,12 @@ typedef void (*NKBHardwareKeyboardChangedCallback)(int32_t connected);
  * before the text report that follows; the engine then draws the text plainly again.
  */
 typedef void (*NKBCompositionCallback)(int32_t start, int32_t end);
+/*
+ * The player tapped a declared field (version 3): its id, as NKBDeclareFields gave it. The engine
+ * answers with NKBShowKeyboard for that field, as for any of its fields. Main thread, inside the
+ * handling of the tap.
+ */
+typedef void (*NKBFieldTappedCallback)(int32_t fieldId);
 
 /*
  * Creates the bridge with the engine's callbacks. Main thread. A null callback is never called.
@@ -164,6 +171,40 @@ NKB_EXPORT void NKBDisableHardwareKeyboardUpdates(void);
  * NKBInitialize starts without one.
  */
 NKB_EXPORT void NKBSetCompositionCallback(NKBCompositionCallback callback);
+
+/*
+ * Field declarations (version 3). The engine tells the bridge where its editable fields are drawn,
+ * so that a platform that needs it can lay real inputs over them. A phone browser raises its
+ * keyboard only for a focus made while the player's tap is being handled, long before the
+ * engine's frame loop reads the tap: on the web each declared field becomes a transparent,
+ * labelled input over the canvas, which the tap itself focuses with the field's traits, so the
+ * keyboard comes on the first tap; screen readers list the fields by their labels and password
+ * managers fill them (a filled value reaches the engine as the player's edit, validated). The
+ * engine hears the tap through NKBFieldTappedCallback and answers with its show, which finds that
+ * input focused. A tap anywhere else stays the engine's. On a platform whose keyboard comes for
+ * any focus (the phone) a declaration changes nothing; the engine's show remains the way a field
+ * gets the keyboard everywhere.
+ *
+ * declarationsJSON: a JSON array, each element an object
+ *   {"id": <int32, chosen by the engine>, "x": <number>, "y": <number>, "width": <number>,
+ *    "height": <number>, "label": <string>, "configuration": <object: the same keys as a show's
+ *    configuration JSON>}
+ * x, y, width, height in the engine's pixels (on the web: the canvas's backing store, origin top
+ * left); a missing or non-numeric one counts as 0, a negative size as 0. A missing label is
+ * empty; a missing configuration means every setting zero. A new call replaces the last
+ * declaration; "[]" (or null, or a text that is not a JSON array) clears it; a text whose bytes are
+ * not UTF-8 is dropped and the last declaration stays. Elements that are not
+ * objects or lack an integer id in the int32 range are skipped; of two elements with the same id
+ * the first counts. Declare again whenever a field moves or its configuration changes. Any thread;
+ * applied on the main thread, in the order of the calls. A new NKBInitialize clears it.
+ */
+NKB_EXPORT void NKBDeclareFields(const char* declarationsJSON);
+
+/*
+ * Sets the field-tapped callback (version 3), or removes it with null. Main thread. A new
+ * NKBInitialize starts without one.
+ */
+NKB_EXPORT void NKBSetFieldTappedCallback(NKBFieldTappedCallback callback);
 
 /* Frees a text buffer that the bridge handed over. Null is allowed. Any thread. */
 NKB_EXPORT void NKBFree(void* buffer);

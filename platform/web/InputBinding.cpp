@@ -12,6 +12,7 @@
 #include "platform/Application.h"
 #include "platform/TextInput.h"
 #include "platform/TextView.h"
+#include "platform/web/WebTraits.h"
 
 extern "C" {
 void nkb_dom_focus(void* input, int multiline);
@@ -22,6 +23,7 @@ void nkb_dom_traits(void* input, int multiline, const char* inputMode, const cha
                     int autocorrect, const char* enterKeyHint, int secure,
                     const char* autocomplete);
 void nkb_dom_remove(void* input);
+int nkb_dom_adopt(void* input, int multiline);
 }
 
 namespace platform {
@@ -40,72 +42,6 @@ int multiline(const TextInput& input) {
 
 int32_t toInt32(int64_t value) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
-// The platform's keyboard type as the web's inputmode.
-const char* inputMode(KeyboardType keyboardType) {
-    switch (keyboardType) {
-        case KeyboardTypeUrl:
-            return "url";
-        case KeyboardTypeNumberPad:
-        case KeyboardTypeAsciiCapableNumberPad:
-            return "numeric";
-        case KeyboardTypePhonePad:
-        case KeyboardTypeNamePhonePad:
-            return "tel";
-        case KeyboardTypeEmailAddress:
-            return "email";
-        case KeyboardTypeDecimalPad:
-            return "decimal";
-        case KeyboardTypeWebSearch:
-            return "search";
-        default:
-            return "text";
-    }
-}
-
-const char* autocapitalize(AutocapitalizationType type) {
-    switch (type) {
-        case AutocapitalizationTypeNone:
-            return "off";
-        case AutocapitalizationTypeWords:
-            return "words";
-        case AutocapitalizationTypeAllCharacters:
-            return "characters";
-        default:
-            return "sentences";
-    }
-}
-
-// The platform's return key as the web's enterkeyhint.
-const char* enterKeyHint(ReturnKeyType returnKeyType) {
-    switch (returnKeyType) {
-        case ReturnKeyTypeGo:
-        case ReturnKeyTypeJoin:
-        case ReturnKeyTypeRoute:
-            return "go";
-        case ReturnKeyTypeGoogle:
-        case ReturnKeyTypeSearch:
-        case ReturnKeyTypeYahoo:
-            return "search";
-        case ReturnKeyTypeNext:
-        case ReturnKeyTypeContinue:
-            return "next";
-        case ReturnKeyTypeSend:
-            return "send";
-        case ReturnKeyTypeDone:
-            return "done";
-        default:
-            return "enter";
-    }
-}
-
-const char* autocomplete(const std::string& contentType) {
-    if (contentType == "username" || contentType == "new-password" ||
-        contentType == "one-time-code") {
-        return contentType.c_str();
-    }
-    return contentType == "password" ? "current-password" : "off";
 }
 
 void write(const TextInput& input) {
@@ -155,6 +91,9 @@ namespace inputBinding {
 
 void focused(TextInput& input) {
     liveInputs().insert(&input);
+    // A declared field that the player's tap focused stands for this input from now on: it
+    // already has the focus, so the keyboard the tap raised stays and no second focus is made.
+    nkb_dom_adopt(&input, multiline(input));
     traitsReloaded(input);
     write(input);
     nkb_dom_focus(&input, multiline(input));
@@ -171,11 +110,18 @@ void changed(TextInput& input) {
 
 void traitsReloaded(TextInput& input) {
     liveInputs().insert(&input);
-    nkb_dom_traits(&input, multiline(input), inputMode(input.keyboardType()),
-                   autocapitalize(input.autocapitalizationType()),
-                   input.autocorrectionType() != AutocorrectionTypeNo ? 1 : 0,
-                   enterKeyHint(input.returnKeyType()), input.isSecureTextEntry() ? 1 : 0,
-                   autocomplete(input.textContentType()));
+    if (input.isFirstResponder()) {
+        // A show for the input that already has the focus reloads its traits: a declared field
+        // tapped since then takes over here.
+        if (nkb_dom_adopt(&input, multiline(input)) != 0) {
+            write(input);
+        }
+    }
+    const web::WebTraits traits(input.keyboardType(), input.autocapitalizationType(),
+                                input.autocorrectionType(), input.returnKeyType(),
+                                input.isSecureTextEntry(), input.textContentType());
+    nkb_dom_traits(&input, multiline(input), traits.inputMode, traits.autocapitalize,
+                   traits.autocorrect, traits.enterKeyHint, traits.secure, traits.autocomplete);
 }
 
 void destroyed(TextInput& input) {

@@ -1,12 +1,25 @@
 // The web platform's side in the page: the hidden <input> and <textarea> elements that stand
-// for the platform's text inputs, and the browser's keyboard geometry. The C++ text model is the
-// one truth: the browser's edits are cancelled and handed to the model as user actions, and the
-// model's result is written back into the element.
+// for the platform's text inputs, the engine's declared fields laid over its canvas, and the
+// browser's keyboard geometry. The C++ text model is the one truth: the browser's edits are
+// cancelled and handed to the model as user actions, and the model's result is written back into
+// the element.
 mergeInto(LibraryManager.library, {
   $NKBDom__deps: ['malloc', 'free'],
   $NKBDom: {
-    // The element of each input, by the input's address.
+    // The element that stands for each input now, by the input's address: its own hidden one, or
+    // the declared field that took it over.
     elements: {},
+    // Each input's own hidden element.
+    hidden: {},
+    // The declared fields' elements by the engine's ids, and the layer over the canvas that
+    // holds them.
+    declared: {},
+    layer: null,
+    // The declared field that a tap focused (or a password manager filled) and that waits for the
+    // engine's show: the next input the platform focuses takes it over.
+    tapped: null,
+    // Whether the browser's keyboard geometry last reported a keyboard.
+    keyboardUp: false,
     // The input the platform gave the focus to (0: none).
     focused: 0,
     // True while the platform itself moves the focus: the focus and blur events that follow are
@@ -46,15 +59,26 @@ mergeInto(LibraryManager.library, {
       }
     },
 
+    // A text element as the platform writes it: the model's text and selection last written.
+    makeElement: function (multiline) {
+      const element = document.createElement(multiline ? 'textarea' : 'input');
+      if (!multiline) {
+        element.type = 'text';
+      }
+      element.nkbMultiline = !!multiline;
+      element.nkbInput = 0;
+      element.nkbText = '';
+      element.nkbStart = 0;
+      element.nkbEnd = 0;
+      return element;
+    },
+
     create: function (input, multiline) {
       let element = NKBDom.element(input);
       if (element) {
         return element;
       }
-      element = document.createElement(multiline ? 'textarea' : 'input');
-      if (!multiline) {
-        element.type = 'text';
-      }
+      element = NKBDom.makeElement(multiline);
       element.setAttribute('data-nkb-input', multiline ? 'multiline' : 'single-line');
       element.setAttribute('aria-hidden', 'true');
       element.tabIndex = -1;
@@ -62,21 +86,54 @@ mergeInto(LibraryManager.library, {
       element.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;opacity:0;' +
         'border:0;padding:0;margin:0;resize:none;overflow:hidden;pointer-events:none;' +
         'caret-color:transparent;color:transparent;background:transparent;font-size:16px';
-      element.nkbText = '';
-      element.nkbStart = 0;
-      element.nkbEnd = 0;
-      NKBDom.listen(input, element);
+      element.nkbInput = input;
+      NKBDom.listen(element);
       NKBDom.elements[input] = element;
+      NKBDom.hidden[input] = element;
       document.body.appendChild(element);
       return element;
+    },
+
+    // The input no longer stands on a declared field: its own hidden element serves it again.
+    release: function (input) {
+      const element = NKBDom.elements[input];
+      if (!element || !element.nkbField) {
+        return;
+      }
+      element.nkbInput = 0;
+      if (NKBDom.hidden[input]) {
+        NKBDom.elements[input] = NKBDom.hidden[input];
+      } else {
+        delete NKBDom.elements[input];
+      }
+    },
+
+    // The model's text and selection into the element, touching only what differs.
+    write: function (element, text, start, end) {
+      element.nkbText = text;
+      element.nkbStart = start;
+      element.nkbEnd = end;
+      if (element.value !== text) {
+        element.value = text;
+      }
+      const [selectionStart, selectionEnd] = NKBDom.selection(element);
+      if (selectionStart !== start || selectionEnd !== end) {
+        element.setSelectionRange(start, end);
+      }
     },
 
     selection: function (element) {
       return [element.selectionStart ?? 0, element.selectionEnd ?? 0];
     },
 
-    listen: function (input, element) {
+    listen: function (element) {
+      // The input the element stands for now; a declared field that no input has taken over is
+      // left to the browser, and its edits wait for the engine's show (see filled).
       element.addEventListener('keydown', (event) => {
+        const input = element.nkbInput;
+        if (!input) {
+          return;
+        }
         // The input method's own keys (they confirm or edit its composition) are its business.
         if (event.keyCode === 229 || event.key === 'Process') {
           return;
@@ -101,6 +158,10 @@ mergeInto(LibraryManager.library, {
         }
       });
       element.addEventListener('beforeinput', (event) => {
+        const input = element.nkbInput;
+        if (!input) {
+          return;
+        }
         if (!event.cancelable || event.isComposing || NKBDom.composing) {
           // Compositions cannot be cancelled: the committed text is taken when they end.
           return;
@@ -146,6 +207,13 @@ mergeInto(LibraryManager.library, {
         }
       });
       element.addEventListener('input', (event) => {
+        const input = element.nkbInput;
+        if (!input) {
+          if (element.nkbField) {
+            NKBDom.filled(element);
+          }
+          return;
+        }
         if (NKBDom.composing) {
           // The browser shows the composition in the element; the model marks the same letters.
           if (event.inputType === 'insertCompositionText' && typeof event.data === 'string' &&
@@ -157,6 +225,10 @@ mergeInto(LibraryManager.library, {
         }
       });
       element.addEventListener('compositionstart', () => {
+        const input = element.nkbInput;
+        if (!input) {
+          return;
+        }
         // The composition replaces the selection the element has now.
         NKBDom.takeSelection(input, element);
         NKBDom.composing = true;
@@ -164,7 +236,8 @@ mergeInto(LibraryManager.library, {
         NKBDom.marked = null;
       });
       element.addEventListener('compositionend', (event) => {
-        if (!NKBDom.composing) {
+        const input = element.nkbInput;
+        if (!input || !NKBDom.composing) {
           // The model ended it first (a program's text, the return key).
           return;
         }
@@ -181,6 +254,15 @@ mergeInto(LibraryManager.library, {
         }
       });
       element.addEventListener('focus', () => {
+        if (element.nkbField) {
+          // A declared field focused by the browser itself (the tab key, a screen reader):
+          // the same as a tap on it.
+          if (!NKBDom.moving && !element.nkbInput && NKBDom.tapped !== element) {
+            NKBDom.tap(element);
+          }
+          return;
+        }
+        const input = element.nkbInput;
         if (!NKBDom.moving && NKBDom.focused !== input) {
           // Only the platform gives these inputs the focus.
           NKBDom.move(() => element.blur());
@@ -188,7 +270,23 @@ mergeInto(LibraryManager.library, {
       });
       element.addEventListener('blur', () => {
         // A window losing the focus keeps the element active: that is no dismissal.
-        if (NKBDom.moving || NKBDom.focused !== input || document.activeElement === element) {
+        if (NKBDom.moving || document.activeElement === element) {
+          return;
+        }
+        if (NKBDom.tapped === element) {
+          // The player left a tapped field before the engine's show came: the input the model
+          // still focuses has lost the keyboard with it.
+          NKBDom.tapped = null;
+          const current = NKBDom.focused;
+          if (current && document.activeElement !== NKBDom.element(current)) {
+            NKBDom.focused = 0;
+            NKBDom.composing = false;
+            _nkbWebUserBlur(current);
+          }
+          return;
+        }
+        const input = element.nkbInput;
+        if (!input || NKBDom.focused !== input) {
           return;
         }
         NKBDom.focused = 0;
@@ -258,9 +356,7 @@ mergeInto(LibraryManager.library, {
         return;
       }
       const refocus = () => {
-        document.removeEventListener('pointerup', refocus, true);
-        document.removeEventListener('touchend', refocus, true);
-        NKBDom.pendingGesture = null;
+        NKBDom.cancelGesture();
         const element = NKBDom.element(NKBDom.focused);
         if (element) {
           NKBDom.move(() => {
@@ -274,6 +370,194 @@ mergeInto(LibraryManager.library, {
       document.addEventListener('touchend', refocus, true);
     },
 
+    // The traits of an input as the element's attributes (WebTraits.h).
+    applyTraits: function (element, inputMode, autocapitalize, autocorrect, enterKeyHint, secure,
+                           autocomplete) {
+      element.setAttribute('inputmode', inputMode);
+      element.setAttribute('autocapitalize', autocapitalize);
+      element.setAttribute('autocorrect', autocorrect ? 'on' : 'off');
+      element.spellcheck = !!autocorrect;
+      element.setAttribute('enterkeyhint', enterKeyHint);
+      element.setAttribute('autocomplete', autocomplete);
+      if (!element.nkbMultiline) {
+        const type = secure ? 'password' : 'text';
+        if (element.type !== type) {
+          // Changing the type loses the selection: it is put back.
+          const [start, end] = NKBDom.selection(element);
+          element.type = type;
+          element.setSelectionRange(start, end);
+        }
+      }
+    },
+
+    // --- Declared fields
+
+    // The game's canvas: the module's own (Module.canvas), else the page's first.
+    canvas: function () {
+      return Module['canvas'] || document.querySelector('canvas');
+    },
+
+    // The player taps a declared field (or the browser focuses it): it takes the focus now,
+    // inside the tap's own event, which is what makes a phone browser raise its keyboard, and the
+    // engine hears of it. The input the model focuses lets the field it stood on go: the show the
+    // engine answers with decides which input takes this one over.
+    tap: function (element) {
+      const current = NKBDom.focused;
+      if (current && NKBDom.element(current) !== element) {
+        NKBDom.release(current);
+      }
+      NKBDom.tapped = element;
+      // The tap itself gives this field the focus: nothing is to be focused again after it.
+      NKBDom.cancelGesture();
+      if (document.activeElement !== element) {
+        NKBDom.move(() => element.focus({preventScroll: true}));
+      }
+      _nkbWebFieldTapped(element.nkbField.id);
+    },
+
+    // A declared field that no input stands on changed: a password manager filled it, or the
+    // player typed before the engine's show came. The value waits for the input that takes the
+    // field over, and reaches the model as the player's edit.
+    filled: function (element) {
+      element.nkbFilled = element.value;
+      if (NKBDom.tapped !== element) {
+        NKBDom.tapped = element;
+        _nkbWebFieldTapped(element.nkbField.id);
+      }
+    },
+
+    // The input takes over the declared field waiting for its show, if the field is of its kind
+    // and still focused (or filled). True when it did.
+    adopt: function (input, multiline) {
+      const element = NKBDom.tapped;
+      if (!element || !element.isConnected || element.nkbMultiline !== !!multiline ||
+          (element.nkbFilled == null && document.activeElement !== element)) {
+        return false;
+      }
+      NKBDom.tapped = null;
+      NKBDom.create(input, multiline);
+      if (NKBDom.focused && NKBDom.focused !== input) {
+        NKBDom.release(NKBDom.focused);
+      }
+      NKBDom.release(input);
+      element.nkbInput = input;
+      NKBDom.elements[input] = element;
+      const filled = element.nkbFilled;
+      element.nkbFilled = null;
+      if (filled != null) {
+        // Once the show has written its text: the filled value replaces it, as the player's edit.
+        queueMicrotask(() => {
+          if (element.nkbInput === input && NKBDom.focused === input) {
+            element.value = filled;
+            NKBDom.takeDifference(input, element);
+          }
+        });
+      }
+      return true;
+    },
+
+    makeField: function (id, multiline) {
+      const element = NKBDom.makeElement(multiline);
+      element.setAttribute('data-nkb-field', String(id));
+      // Over the game's own drawing of the field, and invisible: the game keeps drawing it.
+      element.style.cssText = 'position:absolute;box-sizing:border-box;margin:0;padding:0;' +
+        'border:0;outline:none;resize:none;overflow:hidden;background:transparent;' +
+        'color:transparent;-webkit-text-fill-color:transparent;caret-color:transparent;' +
+        'font-size:16px;pointer-events:auto;appearance:none;-webkit-appearance:none';
+      NKBDom.listen(element);
+      const tapped = (event) => {
+        if (!event.isTrusted || NKBDom.tapped === element ||
+            (element.nkbInput && NKBDom.focused === element.nkbInput)) {
+          // Not the player's, or a tap inside the field being edited (the browser places the
+          // caret).
+          return;
+        }
+        NKBDom.tap(element);
+      };
+      // The first that comes of a tap's events; a screen reader's activation is a click.
+      for (const type of ['pointerdown', 'touchend', 'click']) {
+        element.addEventListener(type, tapped);
+      }
+      return element;
+    },
+
+    // A field the engine no longer declares. An input that stood on it goes back to its hidden
+    // element, which keeps the focus and the keyboard if the field had them.
+    removeField: function (element) {
+      const input = element.nkbInput;
+      const active = document.activeElement === element;
+      delete NKBDom.declared[element.nkbField.id];
+      if (NKBDom.tapped === element) {
+        NKBDom.tapped = null;
+      }
+      if (input) {
+        NKBDom.release(input);
+        const own = NKBDom.hidden[input];
+        if (active && own && NKBDom.focused === input) {
+          NKBDom.write(own, element.nkbText, element.nkbStart, element.nkbEnd);
+          NKBDom.move(() => own.focus({preventScroll: true}));
+        }
+      }
+      NKBDom.move(() => element.remove());
+    },
+
+    makeLayer: function () {
+      const style = document.createElement('style');
+      style.textContent = '[data-nkb-field]::selection{background:transparent}' +
+        '[data-nkb-field]:-webkit-autofill{transition:background-color 0s 86400s}';
+      document.head.appendChild(style);
+      const layer = document.createElement('div');
+      layer.setAttribute('data-nkb-fields', '');
+      layer.style.cssText = 'position:absolute;left:0;top:0;width:0;height:0;margin:0;padding:0;' +
+        'border:0;overflow:visible;pointer-events:none;z-index:2147483646';
+      document.body.appendChild(layer);
+      window.addEventListener('resize', NKBDom.layout);
+      if (typeof ResizeObserver === 'function') {
+        const canvas = NKBDom.canvas();
+        if (canvas) {
+          new ResizeObserver(NKBDom.layout).observe(canvas);
+        }
+      }
+      return layer;
+    },
+
+    // The fields where the canvas shows them: its backing store's pixels scaled to its CSS box.
+    layout: function () {
+      const layer = NKBDom.layer;
+      const canvas = NKBDom.canvas();
+      if (!layer) {
+        return;
+      }
+      const rect = canvas ? canvas.getBoundingClientRect() : null;
+      const visible = rect && canvas.width > 0 && canvas.height > 0;
+      layer.style.display = visible ? '' : 'none';
+      if (!visible) {
+        return;
+      }
+      const left = rect.left + window.scrollX + canvas.clientLeft;
+      const top = rect.top + window.scrollY + canvas.clientTop;
+      const scaleX = (canvas.clientWidth || rect.width) / canvas.width;
+      const scaleY = (canvas.clientHeight || rect.height) / canvas.height;
+      layer.style.left = left + 'px';
+      layer.style.top = top + 'px';
+      for (const element of Object.values(NKBDom.declared)) {
+        const {x, y, width, height} = element.nkbField;
+        element.style.left = x * scaleX + 'px';
+        element.style.top = y * scaleY + 'px';
+        element.style.width = width * scaleX + 'px';
+        element.style.height = height * scaleY + 'px';
+      }
+    },
+
+    cancelGesture: function () {
+      const refocus = NKBDom.pendingGesture;
+      if (refocus) {
+        document.removeEventListener('pointerup', refocus, true);
+        document.removeEventListener('touchend', refocus, true);
+        NKBDom.pendingGesture = null;
+      }
+    },
+
     // The user's own selections (arrow keys, a long press) reach the model as they happen.
     startSelection: function () {
       document.addEventListener('selectionchange', () => {
@@ -285,7 +569,10 @@ mergeInto(LibraryManager.library, {
     },
 
     startKeyboard: function () {
-      const report = (x, y, width, height) => _nkbWebKeyboardGeometry(x, y, width, height);
+      const report = (x, y, width, height) => {
+        NKBDom.keyboardUp = height > 0;
+        _nkbWebKeyboardGeometry(x, y, width, height);
+      };
       if ('virtualKeyboard' in navigator) {
         navigator.virtualKeyboard.overlaysContent = true;
         navigator.virtualKeyboard.addEventListener('geometrychange', (event) => {
@@ -307,7 +594,14 @@ mergeInto(LibraryManager.library, {
   nkb_dom_focus__deps: ['$NKBDom'],
   nkb_dom_focus: function (input, multiline) {
     const element = NKBDom.create(input, multiline);
+    if (NKBDom.focused && NKBDom.focused !== input) {
+      NKBDom.release(NKBDom.focused);
+    }
     NKBDom.focused = input;
+    if (element.nkbField && document.activeElement === element) {
+      // The declared field the player's tap focused: the keyboard is already coming for it.
+      return;
+    }
     NKBDom.move(() => element.focus({preventScroll: true}));
     if (navigator.userActivation && !navigator.userActivation.isActive) {
       NKBDom.focusInNextGesture(input);
@@ -324,6 +618,7 @@ mergeInto(LibraryManager.library, {
     if (element) {
       NKBDom.move(() => element.blur());
     }
+    NKBDom.release(input);
   },
 
   nkb_dom_write__deps: ['$NKBDom'],
@@ -342,44 +637,91 @@ mergeInto(LibraryManager.library, {
       // composition ends with this write.
       NKBDom.endComposition();
     }
-    if (element.value !== text) {
-      element.value = text;
-    }
-    const [selectionStart, selectionEnd] = NKBDom.selection(element);
-    if (selectionStart !== start || selectionEnd !== end) {
-      element.setSelectionRange(start, end);
-    }
+    NKBDom.write(element, text, start, end);
   },
 
   nkb_dom_traits__deps: ['$NKBDom'],
   nkb_dom_traits: function (input, multiline, inputMode, autocapitalize, autocorrect, enterKeyHint,
                             secure, autocomplete) {
-    const element = NKBDom.create(input, multiline);
-    element.setAttribute('inputmode', UTF8ToString(inputMode));
-    element.setAttribute('autocapitalize', UTF8ToString(autocapitalize));
-    element.setAttribute('autocorrect', autocorrect ? 'on' : 'off');
-    element.spellcheck = !!autocorrect;
-    element.setAttribute('enterkeyhint', UTF8ToString(enterKeyHint));
-    element.setAttribute('autocomplete', UTF8ToString(autocomplete));
-    if (!multiline) {
-      const type = secure ? 'password' : 'text';
-      if (element.type !== type) {
-        // Changing the type loses the selection: it is put back.
-        const [start, end] = NKBDom.selection(element);
-        element.type = type;
-        element.setSelectionRange(start, end);
-      }
+    NKBDom.applyTraits(NKBDom.create(input, multiline), UTF8ToString(inputMode),
+                       UTF8ToString(autocapitalize), autocorrect, UTF8ToString(enterKeyHint),
+                       secure, UTF8ToString(autocomplete));
+  },
+
+  nkb_dom_field_holds_keyboard__deps: ['$NKBDom'],
+  nkb_dom_field_holds_keyboard: function () {
+    const tapped = NKBDom.tapped;
+    return tapped && document.activeElement === tapped ? 1 : 0;
+  },
+
+  nkb_dom_keyboard_up__deps: ['$NKBDom'],
+  nkb_dom_keyboard_up: function () {
+    return NKBDom.keyboardUp ? 1 : 0;
+  },
+
+  nkb_dom_adopt__deps: ['$NKBDom'],
+  nkb_dom_adopt: function (input, multiline) {
+    return NKBDom.adopt(input, multiline) ? 1 : 0;
+  },
+
+  // A declaration: begin, one call per field, end. Fields that keep their id keep their element
+  // (and its focus); the others go.
+  nkb_dom_declare_begin__deps: ['$NKBDom'],
+  nkb_dom_declare_begin: function () {
+    NKBDom.layer = NKBDom.layer || NKBDom.makeLayer();
+    NKBDom.declaring = {};
+  },
+
+  nkb_dom_declare_field__deps: ['$NKBDom'],
+  nkb_dom_declare_field: function (id, x, y, width, height, label, labelLength, multiline,
+                                   inputMode, autocapitalize, autocorrect, enterKeyHint, secure,
+                                   autocomplete) {
+    let element = NKBDom.declared[id];
+    if (element && element.nkbMultiline !== !!multiline) {
+      NKBDom.removeField(element);
+      element = null;
     }
+    if (!element) {
+      element = NKBDom.makeField(id, multiline);
+      NKBDom.declared[id] = element;
+    }
+    // The layer keeps the engine's order, which is the order a screen reader reads them in.
+    // Moving an element takes its focus away: the one being edited stays where it is.
+    const place = NKBDom.layer.children[Object.keys(NKBDom.declaring).length] ?? null;
+    if (place !== element && document.activeElement !== element) {
+      NKBDom.layer.insertBefore(element, place);
+    }
+    element.nkbField = {id, x, y, width, height};
+    element.setAttribute('aria-label', NKBDom.text(label, labelLength));
+    if (!element.nkbInput) {
+      // An input that stands on the field keeps the traits its show gave it.
+      NKBDom.applyTraits(element, UTF8ToString(inputMode), UTF8ToString(autocapitalize),
+                         autocorrect, UTF8ToString(enterKeyHint), secure,
+                         UTF8ToString(autocomplete));
+    }
+    NKBDom.declaring[id] = true;
+  },
+
+  nkb_dom_declare_end__deps: ['$NKBDom'],
+  nkb_dom_declare_end: function () {
+    // Plain objects: the library's objects are written out as literals, where a Map would not
+    // survive.
+    Object.keys(NKBDom.declared).filter((id) => !NKBDom.declaring[id])
+      .map((id) => NKBDom.declared[id]).forEach(NKBDom.removeField);
+    NKBDom.declaring = null;
+    NKBDom.layout();
   },
 
   nkb_dom_remove__deps: ['$NKBDom'],
   nkb_dom_remove: function (input) {
-    const element = NKBDom.element(input);
+    NKBDom.release(input);
+    const element = NKBDom.hidden[input];
+    delete NKBDom.elements[input];
+    delete NKBDom.hidden[input];
+    if (NKBDom.focused === input) {
+      NKBDom.focused = 0;
+    }
     if (element) {
-      delete NKBDom.elements[input];
-      if (NKBDom.focused === input) {
-        NKBDom.focused = 0;
-      }
       NKBDom.move(() => element.remove());
     }
   },

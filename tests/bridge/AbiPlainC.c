@@ -21,6 +21,10 @@ void nkbPlainCCallEverything(void) {
     NKBEnableHardwareKeyboardUpdates();
     NKBDisableHardwareKeyboardUpdates();
     NKBSetCompositionCallback(NULL);
+    NKBDeclareFields(NULL);
+    NKBDeclareFields(notUtf8);
+    NKBDeclareFields("[{\"id\": 1, \"width\": 10, \"height\": 10}]");
+    NKBSetFieldTappedCallback(NULL);
     NKBDisableUpdates();
     NKBFree(NULL);
 }

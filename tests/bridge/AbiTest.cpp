@@ -107,4 +107,27 @@ TEST_F(AbiTest, OutOfRangeSelectionsLeaveTheTextAlone) {
     EXPECT_EQ(currentView().text(), u"abcd");
 }
 
+// Declarations are the engine's word about where it draws, never about what a field holds:
+// whatever they carry (null, bad bytes, no array, nesting beyond the reader's limit), the field
+// shown keeps its text and its rules.
+TEST_F(AbiTest, DeclarationsNeverDisturbTheFieldShown) {
+    initialize();
+    NKBEnableUpdates();
+    NKBShowKeyboard("12", 2, 2, "{\"characterValidation\": 1}");
+    queue_.runFor(1);
+
+    const char notUtf8[] = {'[', static_cast<char>(0xFF), ']', 0};
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    for (const char* declaration :
+         {static_cast<const char*>(nullptr), notUtf8, "", "{}", "[null, 7, {\"id\": \"x\"}]",
+          deep.c_str(), "[{\"id\": 1, \"configuration\": {\"characterValidation\": 0}}]"}) {
+        NKBDeclareFields(declaration);
+    }
+    queue_.runFor(1);
+    EXPECT_EQ(currentView().text(), u"12");
+    currentView().insertText(u"a");
+    currentView().insertText(u"3");
+    EXPECT_EQ(reports.back(), "123 3 3") << "the show's validation still holds";
+}
+
 }  // namespace

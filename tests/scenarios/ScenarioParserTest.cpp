@@ -60,6 +60,8 @@ TEST(ScenarioParser, ReadsCommandsAndTheirArguments) {
         {"compose \"\"", CommandKind::Compose, {u""}},
         {"commit", CommandKind::Commit, {}},
         {"composition-callback off", CommandKind::CompositionCallback, {false}},
+        {"declare [{\"id\": 1}]", CommandKind::Declare, {std::string("[{\"id\": 1}]")}},
+        {"declare", CommandKind::Declare, {std::string()}},
     };
     for (const CommandCase& test : cases) {
         SCOPED_TRACE(test.line);

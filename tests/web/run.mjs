@@ -119,6 +119,38 @@ function compare(expected, actual) {
   return lines;
 }
 
+// What a screen reader finds on the web demo: its four declared fields, each a text box named by
+// the label the game declared (the bridge's hidden inputs stay out of the tree).
+const demoFields = ['textbox "User name"', 'textbox "Password"', 'textbox "PIN (4 digits)"',
+                    'textbox "Chat"'];
+
+async function accessibilityCase(browser, origin) {
+  const page = await browser.newPage();
+  try {
+    await page.send('Page.enable');
+    await page.send('Emulation.setDeviceMetricsOverride',
+                    {width: 390, height: 844, deviceScaleFactor: 3, mobile: true});
+    const loaded = page.waitFor('Page.loadEventFired', () => true, 'the demo page to load');
+    await page.send('Page.navigate', {url: `${origin}/index.html`});
+    await loaded;
+    // The demo declares its fields once its module has loaded: the tree is read again until it
+    // lists them, within a bound.
+    await page.send('Accessibility.enable');
+    let fields = [];
+    for (const started = Date.now(); Date.now() - started < protocolTimeoutMs / 2;) {
+      const {nodes} = await page.send('Accessibility.getFullAXTree');
+      fields = nodes
+        .filter((node) => !node.ignored && ['textbox', 'searchbox'].includes(node.role?.value))
+        .map((node) => `${node.role.value} ${JSON.stringify(node.name?.value ?? '')}`);
+      if (fields.length >= demoFields.length) break;
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    return compare(demoFields, fields);
+  } finally {
+    await page.close();
+  }
+}
+
 async function emojiCase(browser, origin) {
   const native = readFileSync(options.emojiRanges, 'utf8').trim();
   const {page, keyboard} = await openSession(browser, origin);
@@ -154,6 +186,11 @@ try {
   if (options.emojiRanges) {
     report('emoji set equals the native one', await emojiCase(browser, origin).catch((error) => [
       `  ${error.message}`]));
+  }
+  const accessibility = 'accessibility: the demo\'s declared fields are named text boxes';
+  if (accessibility.includes(options.filter)) {
+    report(accessibility,
+           await accessibilityCase(browser, origin).catch((error) => [`  ${error.message}`]));
   }
   const cases = [
     ...options.scenarios.flatMap((root) => options.apis.map((api) => ({root, api}))),

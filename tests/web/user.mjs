@@ -1,7 +1,7 @@
 // The scenario's commands in a browser: the engine's through the C ABI in the page, the user's
 // as Chromium input events on the focused hidden input.
 const engineCommands = new Set(['init', 'enable-updates', 'disable-updates', 'show', 'hide',
-  'restore', 'update', 'request-update', 'enable-hw-updates', 'disable-hw-updates']);
+  'restore', 'update', 'request-update', 'enable-hw-updates', 'disable-hw-updates', 'declare']);
 
 // Where the test page puts its game canvas and the area outside it (CSS pixels).
 const gamePoint = {x: 195, y: 200};
@@ -116,6 +116,18 @@ export class User {
         return;
       case 'tap':
         await this.tap({x: args[0], y: args[1]});
+        return;
+      case 'tap-field':
+        await this.tap(await this.page.evaluate(`harness.fieldPoint(${args[0]})`));
+        return;
+      case 'fill':
+        await this.page.evaluate(`harness.fill(${args[0]}, ${JSON.stringify(args[1])})`);
+        return;
+      case 'trace-tap-focus':
+        await this.page.evaluate('harness.traceTapFocus()');
+        return;
+      case 'declared-fields':
+        await this.page.evaluate('harness.declaredFields()');
         return;
       case 'keyboard-hide-button':
         await this.keyboard.hideButton();

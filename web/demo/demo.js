@@ -1,6 +1,9 @@
 // A "game" that draws its own text fields on a canvas and edits them with the phone's keyboard
-// through the bridge's JavaScript module. A tap on a field shows the keyboard for it; the events
-// bring the validated text back; the log panel shows every event.
+// through the bridge's JavaScript module. It declares where it draws its fields: the bridge lays
+// real, labelled inputs over them, so a tap on a field raises the phone's keyboard on the first
+// tap, screen readers list the fields and password managers fill them. The bridge names the
+// tapped field and the game answers with its show; the events bring the validated text back; the
+// log panel shows every event.
 import {AutofillType, CharacterValidation, KeyboardType, LineType, ReturnKey, load}
   from './nkb-keyboard.js';
 
@@ -30,12 +33,20 @@ function layout() {
   const ratio = window.devicePixelRatio || 1;
   canvas.width = Math.round(canvas.clientWidth * ratio);
   canvas.height = Math.round(430 * ratio);
+  canvas.style.height = '430px';
   context.setTransform(ratio, 0, 0, ratio, 0, 0);
   let y = 64;
   for (const field of fields) {
     const height = 22 * (field.lines ?? 1) + 16;
     field.box = {x: 20, y: y + 18, width: canvas.clientWidth - 40, height};
     y += height + 34;
+  }
+  // Where the fields are drawn, in the canvas's backing-store pixels, again at every layout.
+  if (keyboard.supportsFieldDeclarations) {
+    keyboard.declareFields(fields.map(({label, settings, box}, id) => ({
+      id, label, settings, x: box.x * ratio, y: box.y * ratio,
+      width: box.width * ratio, height: box.height * ratio,
+    })));
   }
   draw();
 }
@@ -75,7 +86,7 @@ function draw() {
   context.fillText(`keyboard: ${keyboardPixels} px`, 20, 420);
 }
 
-const keyboard = await load({onLog: (line) => log(`log ${line}`)});
+const keyboard = await load({canvas, onLog: (line) => log(`log ${line}`)});
 
 function focusField(index) {
   active = index;
@@ -116,12 +127,18 @@ keyboard.on('height', (pixels) => {
   keyboardPixels = pixels;
   draw();
 });
+keyboard.on('fieldTapped', (id) => {
+  log(`fieldTapped ${id}`);
+  if (id !== active && id >= 0 && id < fields.length) focusField(id);
+});
 keyboard.on('composition', (range) => {
   log(`composition ${range ? `${range.start} ${range.end}` : 'ended'}`);
   marked = range;
 });
 
-// Taps on the game never take the focus from the bridge's hidden input.
+// Taps on the game never take the focus from the bridge's input. Taps on the declared fields
+// reach the bridge's inputs over them (fieldTapped); a tap elsewhere on the canvas is the game's.
+// (A bridge without declarations, before C ABI version 3, leaves every tap to the canvas.)
 canvas.addEventListener('mousedown', (event) => event.preventDefault());
 canvas.addEventListener('pointerup', (event) => {
   const rect = canvas.getBoundingClientRect();

@@ -213,9 +213,12 @@ export interface NativeKeyboard {
 }
 
 /** The emscripten module factory of nkb.js (NkbModule), for pages that load it themselves. */
-export type ModuleFactory = (options: { printErr?: (line: string) => void }) => Promise<unknown>;
+export type ModuleFactory =
+  (options: { printErr?: (line: string) => void; canvas?: HTMLCanvasElement }) => Promise<unknown>;
 
 export interface LoadOptions {
+  /** The game's canvas, over which declared fields are laid. Default: the page's first canvas. */
+  canvas?: HTMLCanvasElement;
   /** Where nkb.js is. Default: beside this module. */
   scriptUrl?: string | URL;
   /** The bridge's log lines. Default: the console. */

@@ -491,6 +491,7 @@ async function create(options) {
     await loadScript(options.scriptUrl ?? new URL('nkb.js', import.meta.url));
   const moduleOptions = {};
   if (options.onLog) moduleOptions.printErr = options.onLog;
+  if (options.canvas) moduleOptions.canvas = options.canvas;
   const keyboard = new NativeKeyboard(await factory(moduleOptions));
   keyboard.initialize();
   if (options.updates ?? true) keyboard.enableUpdates();
@@ -503,7 +504,8 @@ async function create(options) {
 export function load(options = {}) {
   if (loading === null) {
     requireObject(options, 'options');
-    checkKeys(options, ['scriptUrl', 'onLog', 'updates', 'factory'], 'options');
+    checkKeys(options, ['canvas', 'scriptUrl', 'onLog', 'updates', 'factory'], 'options');
+    if (options.canvas !== undefined) requireObject(options.canvas, 'options.canvas');
     if (options.scriptUrl !== undefined && !(options.scriptUrl instanceof URL)) {
       requireString(options.scriptUrl, 'options.scriptUrl');
     }

@@ -39,6 +39,7 @@ static class Recorder
         NativeKeyboard.HeightChanged += OnHeightChanged;
         NativeKeyboard.HardwareKeyboardChanged += OnHardwareKeyboardChanged;
         NativeKeyboard.CompositionChanged += OnCompositionChanged;
+        NativeKeyboard.FieldTapped += OnFieldTapped;
         NativeKeyboard.CallbackFailed += OnCallbackFailed;
     }
 
@@ -54,6 +55,7 @@ static class Recorder
         NativeKeyboard.HeightChanged -= OnHeightChanged;
         NativeKeyboard.HardwareKeyboardChanged -= OnHardwareKeyboardChanged;
         NativeKeyboard.CompositionChanged -= OnCompositionChanged;
+        NativeKeyboard.FieldTapped -= OnFieldTapped;
         NativeKeyboard.CallbackFailed -= OnCallbackFailed;
     }
 
@@ -99,6 +101,7 @@ static class Recorder
     static void OnHeightChanged(int pixels) { Write("HeightChanged " + pixels); }
     static void OnHardwareKeyboardChanged(bool attached) { Write("HardwareKeyboardChanged " + (attached ? "true" : "false")); }
     static void OnCompositionChanged(int start, int end) { Write("CompositionChanged " + start + " " + end); }
+    static void OnFieldTapped(int id) { Write("FieldTapped " + id); }
     static void OnCallbackFailed(Exception failure) { Write("CallbackFailed " + failure.Message); }
 }
 
@@ -128,6 +131,7 @@ static class Program
             Test("settings and rules the bridge cannot act on are refused, naming the setting", SettingsRefused),
             Test("handlers keep the rules of C# events", HandlerLists),
             Test("events allocate nothing beyond the text's string", NoAllocationPerEvent),
+            Test("declared fields: checked before they cross, no change on the phone, taps raised", DeclaredFields),
         };
 
         int passed = 0;
@@ -562,7 +566,8 @@ static class Program
             }
         }
         int callbacks = typeof(NativeKeyboardImports).GetMethod("NKBInitialize").GetParameters().Length +
-            typeof(NativeKeyboardImports).GetMethod("NKBSetCompositionCallback").GetParameters().Length;
+            typeof(NativeKeyboardImports).GetMethod("NKBSetCompositionCallback").GetParameters().Length +
+            typeof(NativeKeyboardImports).GetMethod("NKBSetFieldTappedCallback").GetParameters().Length;
         Check(kept.Count == callbacks, kept.Count + " delegates kept for " + callbacks + " callbacks");
         foreach (FieldInfo field in kept)
         {
@@ -1048,5 +1053,89 @@ static class Program
         session();
         allocated = GC.GetAllocatedBytesForCurrentThread() - before;
         Check(allocated == 0, allocated + " bytes for events nobody listens to");
+    }
+
+    // The fields' declaration as the bridge reads it, refusals that name what to fix, and a
+    // session on the simulated phone that declarations leave as it was. The phone never reports a
+    // tap (its keyboard comes for any focus), so the tap is raised through the binding's own
+    // native entry point, as the web platform calls it: once per handler, without allocating,
+    // and never after Shutdown.
+    static void DeclaredFields()
+    {
+        var user = new FieldDeclaration(1, 20, 40.5f, 350, 44, "User name",
+            new KeyboardSettings { Autofill = AutofillType.Username, HasNext = true });
+        var pin = new FieldDeclaration(-2, 0, 1e6f, 0, 0, "PIN \"\u00e9\"\n", null);
+        string json = FieldDeclaration.ListToJson(new[] { user, pin }, "fields");
+        string defaults = new KeyboardSettings().ToJson();
+        string expected = "[{\"id\":1,\"x\":20,\"y\":40.5,\"width\":350,\"height\":44,\"label\":\"User name\"," +
+            "\"configuration\":" + user.Settings.ToJson() + "}," +
+            "{\"id\":-2,\"x\":0,\"y\":1000000,\"width\":0,\"height\":0,\"label\":\"PIN \\\"\u00e9\\\"\\u000a\"," +
+            "\"configuration\":" + defaults + "}]";
+        Check(json == expected, "declaration: " + json);
+        Check(FieldDeclaration.ListToJson(null, "fields") == "[]", "null declares no field");
+
+        var refused = new[]
+        {
+            new { Fields = new[] { user, null }, Says = "fields[1] is null" },
+            new { Fields = new[] { user, new FieldDeclaration(1, 0, 0, 1, 1, "again", null) }, Says = "fields[1] repeats the id 1" },
+            new { Fields = new[] { new FieldDeclaration(3, float.NaN, 0, 1, 1, "", null) }, Says = "fields[0].X is NaN" },
+            new { Fields = new[] { new FieldDeclaration(3, 0, float.PositiveInfinity, 1, 1, "", null) }, Says = "fields[0].Y is Infinity" },
+            new { Fields = new[] { new FieldDeclaration(3, 0, 0, -1, 1, "", null) }, Says = "fields[0].Width is -1" },
+            new { Fields = new[] { new FieldDeclaration(3, 0, 0, 1, float.NaN, "", null) }, Says = "fields[0].Height is NaN" },
+            new { Fields = new[] { new FieldDeclaration(3, 0, 0, 1, 1, "a\0b", null) }, Says = "fields[0].Label holds U+0000 at index 1" },
+            new { Fields = new[] { new FieldDeclaration(3, 0, 0, 1, 1, "", new KeyboardSettings { KeyboardType = (KeyboardType)7 }) },
+                Says = "KeyboardType is 7" },
+        };
+
+        MethodInfo onFieldTapped = typeof(NativeKeyboard).Assembly.GetType("Nkb.NativeCallbacks")
+            .GetMethod("OnFieldTapped", BindingFlags.NonPublic | BindingFlags.Static);
+        var tap = (Action<int>)Delegate.CreateDelegate(typeof(Action<int>), onFieldTapped);
+        int taps = 0;
+        Action<int> count = id => taps += id;
+        Play(
+            () => NativeKeyboard.DeclareFields(new[] { user, pin }),
+            () => NativeKeyboard.Show("", 0, 0, user.Settings),
+            Wait(0.5),
+            Type("ab"),
+            () =>
+            {
+                foreach (var declaration in refused)
+                {
+                    Exception thrown = Thrown(() => NativeKeyboard.DeclareFields(declaration.Fields));
+                    ExpectRefusal<ArgumentException>(thrown, declaration.Says, declaration.Says);
+                    Check(((ArgumentException)thrown).ParamName == "fields", declaration.Says + ": names fields");
+                }
+            },
+            () => NativeKeyboard.DeclareFields(null),
+            () => NativeKeyboard.DeclareFields(new FieldDeclaration[0]),
+            Wait(0.1),
+            Type("c"),
+            () => tap(7),
+            () =>
+            {
+                Recorder.Detach();
+                NativeKeyboard.FieldTapped += count;
+                tap(1);
+                long before = GC.GetAllocatedBytesForCurrentThread();
+                for (int round = 0; round < 100; round++)
+                {
+                    tap(1);
+                }
+                long allocated = GC.GetAllocatedBytesForCurrentThread() - before;
+                Check(taps == 101 && allocated == 0, taps + " taps counted, " + allocated + " bytes allocated");
+                Recorder.Attach();
+            },
+            NativeKeyboard.Shutdown,
+            () => tap(9));
+        ExpectRefusal<InvalidOperationException>(Thrown(() => NativeKeyboard.DeclareFields(null)),
+            "DeclareFields after Shutdown", "NativeKeyboard.DeclareFields was called while the keyboard is not initialized");
+        Check(taps == 101, "no tap raised after Shutdown");
+        Expect(
+            "0.400 Shown",
+            "0.400 HeightChanged 873",
+            "0.500 TextChanged \"a\" 1 1",
+            "0.500 TextChanged \"ab\" 2 2",
+            "0.600 TextChanged \"abc\" 3 3",
+            "0.600 FieldTapped 7");
     }
 }

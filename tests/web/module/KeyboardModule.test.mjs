@@ -111,6 +111,7 @@ test('load makes the bridge once, starts its updates unless told not to, and che
     [{onLog: 'console'}, TypeError, 'options.onLog'],
     [{scriptUrl: 7}, TypeError, 'options.scriptUrl'],
     [{updats: false}, TypeError, 'options.updats'],
+    [{canvas: '#game'}, TypeError, 'options.canvas'],
   ]) {
     assert.throws(() => fresh.load(options), (thrown) =>
       thrown instanceof error && thrown.message.includes(name), name);

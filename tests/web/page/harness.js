@@ -109,16 +109,53 @@ function makeCallbacks() {
     nkb.addFunction((height) => write('onKeyboardHeightChanged ' + height), 'vj'),
     nkb.addFunction((attached) => write('onHardwareKeyboardChanged ' + attached), 'vi'),
     nkb.addFunction((start, end) => write('onComposition ' + start + ' ' + end), 'vii'),
+    nkb.addFunction((id) => write('onFieldTapped ' + id), 'vi'),
   ];
 }
 
 let callbacks = null;
 let tracingFocus = false;
+let tracingTapFocus = false;
+// The engine's last declaration, as it gave it.
+let declaration = [];
+
+// The game's canvas and where it draws a declared field, in CSS pixels of the page: the
+// declaration's backing-store pixels scaled to the canvas's box.
+function fieldRect(id) {
+  const field = declaration.find((candidate) => candidate && candidate.id === id);
+  if (!field) {
+    throw new Error('no declared field ' + id);
+  }
+  const canvas = document.getElementById('game');
+  const box = canvas.getBoundingClientRect();
+  const scaleX = box.width / canvas.width;
+  const scaleY = box.height / canvas.height;
+  return {x: box.left + field.x * scaleX, y: box.top + field.y * scaleY,
+          width: field.width * scaleX, height: field.height * scaleY};
+}
+
+// The events of a tap that a phone browser counts as the player's gesture, and the one being
+// dispatched now (window.event is the event whose listeners run).
+const gestureEvents = new Set(['pointerdown', 'pointerup', 'touchstart', 'touchend', 'mousedown',
+                               'mouseup', 'click']);
+let focusCall = null;
+const plainFocus = HTMLElement.prototype.focus;
+HTMLElement.prototype.focus = function (...args) {
+  const outer = window.event;
+  const previous = focusCall;
+  focusCall = outer && outer.isTrusted && gestureEvents.has(outer.type) ? outer.type : 'none';
+  try {
+    return plainFocus.apply(this, args);
+  } finally {
+    focusCall = previous;
+  }
+};
 
 // The engine's commands through the C ABI.
 function abiEngine() {
   // The platform's log lines reach the transcript as the native runner writes them.
-  return NkbModule({printErr: (line) => write('log ' + quote(line))}).then((module) => {
+  return NkbModule({canvas: document.getElementById('game'),
+                    printErr: (line) => write('log ' + quote(line))}).then((module) => {
     nkb = module;
     callbacks = makeCallbacks();
     return {command: abiCommand,
@@ -131,6 +168,14 @@ function abiCommand(command, args) {
     case 'init':
       nkb._NKBInitialize(...callbacks.slice(0, 9));
       nkb._NKBSetCompositionCallback(callbacks[9]);
+      if (nkb._NKBSetFieldTappedCallback) {
+        nkb._NKBSetFieldTappedCallback(callbacks[10]);
+      }
+      break;
+    case 'declare':
+      if (nkb._NKBDeclareFields) {
+        withCString(args[0], (json) => nkb._NKBDeclareFields(json));
+      }
       break;
     case 'enable-updates':
       nkb._NKBEnableUpdates();
@@ -198,11 +243,31 @@ function settingsOf(configurationJson) {
   return settings;
 }
 
+// A scenario's declaration JSON through the module, each field's configuration as settings. The
+// module refuses what the C ABI would skip (JSON that is not an array, elements without an
+// integer id or with values of the wrong types): such a declaration changes nothing, as there.
+function declareThroughModule(keyboard, json) {
+  let fields;
+  try {
+    fields = JSON.parse(json).map(({configuration, ...field}) => ({
+      ...field, settings: settingsOf(JSON.stringify(configuration ?? {})),
+    }));
+  } catch (error) {
+    return;
+  }
+  try {
+    keyboard.declareFields(fields);
+  } catch (error) {
+    if (!(error instanceof TypeError || error instanceof RangeError)) throw error;
+  }
+}
+
 // The engine's commands through the JavaScript module; the C ABI's module only for the
 // inspections (view, state).
 async function moduleEngine() {
   const {load} = await import('../nkb-keyboard.js');
   const keyboard = await load({
+    canvas: document.getElementById('game'),
     updates: false,
     onLog: (line) => write('log ' + quote(line)),
     factory: (options) => NkbModule(options).then((module) => (nkb = module)),
@@ -217,6 +282,7 @@ async function moduleEngine() {
   keyboard.on('height', (pixels) => write('onKeyboardHeightChanged ' + pixels));
   keyboard.on('hardwareKeyboard', (connected) =>
     write('onHardwareKeyboardChanged ' + (connected ? 1 : 0)));
+  keyboard.on('fieldTapped', (id) => write('onFieldTapped ' + id));
   const composition = (marked) =>
     write('onComposition ' + (marked ? marked.start + ' ' + marked.end : '-1 -1'));
   const compositionCallback = (on) => {
@@ -237,6 +303,8 @@ async function moduleEngine() {
       keyboard.show(args[0], args[1], args[2], settingsOf(args[3]));
     } else if (name === 'update') {
       keyboard.updateText(args[0], args[1], args[2]);
+    } else if (name === 'declare') {
+      declareThroughModule(keyboard, args[0]);
     } else if (methods[name] !== undefined) {
       keyboard[methods[name]]();
     } else {
@@ -250,6 +318,7 @@ async function moduleEngine() {
 function gameEngine() {
   return new Promise((resolve, reject) => {
     window.Module = {
+      canvas: document.getElementById('game'),
       print: (line) => write(line),
       printErr: (line) => write('log ' + quote(line)),
       onRuntimeInitialized: () => resolve({
@@ -347,6 +416,57 @@ window.harness = {
     tracingFocus = true;
   },
 
+  // From now on each focus of a hidden input or a declared field is a transcript line with the
+  // trusted event of a tap whose handling made it: "inside=pointerdown", say, or "inside=none"
+  // for a focus made outside any (the bridge's update) and "inside=browser" for one the browser
+  // made on its own. Phone browsers raise the keyboard only for the first kind.
+  traceTapFocus() {
+    tracingTapFocus = true;
+  },
+
+  // The centre of the place where the game draws the declared field, in CSS pixels.
+  fieldPoint(id) {
+    const rect = fieldRect(id);
+    return {x: rect.x + rect.width / 2, y: rect.y + rect.height / 2};
+  },
+
+  // A password manager fills the field the page has where the game draws field ID: the value
+  // is set and announced with an input event, as browsers' autofill does. Nothing when the page
+  // has no input there.
+  fill(id, text) {
+    const {x, y} = harness.fieldPoint(id);
+    const target = document.elementFromPoint(x, y);
+    if (!target || !('value' in target) || !(target instanceof HTMLInputElement ||
+                                              target instanceof HTMLTextAreaElement)) {
+      return;
+    }
+    target.value = text;
+    target.dispatchEvent(new Event('input', {bubbles: true}));
+    target.dispatchEvent(new Event('change', {bubbles: true}));
+  },
+
+  // The declared fields the page has laid over the canvas: label, kind and place in CSS pixels
+  // relative to where the game draws them (0 0 when they match).
+  declaredFields() {
+    const fields = [];
+    for (const element of document.querySelectorAll('[data-nkb-field]')) {
+      const id = Number(element.getAttribute('data-nkb-field'));
+      const rect = element.getBoundingClientRect();
+      const drawn = fieldRect(id);
+      fields.push('declared ' + id + ' ' + quote(element.getAttribute('aria-label') ?? '') + ' ' +
+                  element.localName + (element.type ? ' type=' + element.type : '') +
+                  ' autocomplete=' + element.getAttribute('autocomplete') + ' offset=' +
+                  Math.round(rect.x - drawn.x) + ',' + Math.round(rect.y - drawn.y) + ' size=' +
+                  Math.round(rect.width) + 'x' + Math.round(rect.height));
+    }
+    if (fields.length === 0) {
+      write('declared none');
+    }
+    for (const line of fields) {
+      write(line);
+    }
+  },
+
   emojiRanges() {
     const pointer = nkb._nkbWebEmojiRanges();
     const ranges = nkb.UTF8ToString(pointer);
@@ -356,6 +476,17 @@ window.harness = {
 
   // One engine command of a scenario, with its arguments as the scenario gives them.
   engine(command, args) {
+    if (command === 'declare') {
+      // Kept as the engine gave it, to find where a declared field is drawn.
+      try {
+        declaration = JSON.parse(args[0]);
+      } catch (error) {
+        declaration = [];
+      }
+      if (!Array.isArray(declaration)) {
+        declaration = [];
+      }
+    }
     engine.command(command, args);
   },
 
@@ -363,12 +494,12 @@ window.harness = {
   // attributes that carry the traits.
   field() {
     const active = document.activeElement;
-    if (!active || !active.hasAttribute('data-nkb-input')) {
+    if (!active || !nkbKind(active)) {
       write('field none');
       return;
     }
     const attribute = (name) => ' ' + name + '=' + active.getAttribute(name);
-    write('field ' + active.getAttribute('data-nkb-input') + ' ' + quote(masked(active.value)) +
+    write('field ' + nkbKind(active) + ' ' + quote(masked(active.value)) +
           ' ' + active.selectionStart + ' ' + active.selectionEnd + ' type=' + active.type +
           attribute('inputmode') + attribute('enterkeyhint') + attribute('autocomplete') +
           attribute('autocapitalize'));
@@ -377,10 +508,10 @@ window.harness = {
   // The hidden input that has the focus: its kind, text and selection.
   focused() {
     const active = document.activeElement;
-    if (!active || !active.hasAttribute('data-nkb-input')) {
+    if (!active || !nkbKind(active)) {
       return null;
     }
-    return {kind: active.getAttribute('data-nkb-input'), type: active.type, value: active.value,
+    return {kind: nkbKind(active), type: active.type, value: active.value,
             start: active.selectionStart, end: active.selectionEnd,
             inputMode: active.getAttribute('inputmode'),
             enterKeyHint: active.getAttribute('enterkeyhint'),
@@ -388,15 +519,32 @@ window.harness = {
   },
 };
 
+// The bridge's element: a hidden input ("single-line", "multiline") or a declared field
+// ("field ID"); null for any other.
+function nkbKind(element) {
+  if (!element || !element.getAttribute) {
+    return null;
+  }
+  if (element.hasAttribute('data-nkb-input')) {
+    return element.getAttribute('data-nkb-input');
+  }
+  if (element.hasAttribute('data-nkb-field')) {
+    return 'field ' + element.getAttribute('data-nkb-field');
+  }
+  return null;
+}
+
 // The on-screen keyboard is played by the test driver: it hears of every focus and blur of the
-// hidden inputs, with the page's time.
+// bridge's elements, with the page's time.
 for (const kind of ['focusin', 'focusout']) {
   document.addEventListener(kind, (event) => {
-    if (event.target.hasAttribute && event.target.hasAttribute('data-nkb-input') &&
-        typeof window.nkbKeyboardPlayer === 'function') {
+    if (nkbKind(event.target) && typeof window.nkbKeyboardPlayer === 'function') {
       if (tracingFocus && kind === 'focusin') {
-        write('focus ' + event.target.getAttribute('data-nkb-input') + ' gesture=' +
+        write('focus ' + nkbKind(event.target) + ' gesture=' +
               (navigator.userActivation.isActive ? 1 : 0));
+      }
+      if (tracingTapFocus && kind === 'focusin') {
+        write('focus ' + nkbKind(event.target) + ' inside=' + (focusCall ?? 'browser'));
       }
       window.nkbKeyboardPlayer(JSON.stringify({
         kind, time: performance.now() - origin,
