@@ -68,6 +68,13 @@ int main(int argc, char** argv) {
     registerKind("IPAddress", NKBCharacterValidationIPAddress);
     registerKind("Sentence", NKBCharacterValidationSentence);
     registerKind("CustomWithoutRules", NKBCharacterValidationCustom);
+    // The usual rule set: a few ranges and strings, nothing counted, every character judged.
+    registerKind("CustomRanges", NKBCharacterValidationCustom, rulesFrom(R"({"rules": [
+        {"conditions": [{"conditionOperator": 5, "conditionIntValue1": 48,
+                         "conditionIntValue2": 57}], "action": 0},
+        {"conditions": [{"conditionOperator": 7, "conditionStringValue": "abcdef"}], "action": 2},
+        {"conditions": [{"conditionOperator": 7, "conditionStringValue": " .,@"}], "action": 0}],
+        "otherCharacterAction": 1})"));
     // One full stop at most, no doubled units, digits upper-cased by the fallback to show a
     // replacement: every unit asks for an occurrence count.
     registerKind("CustomOccurrences", NKBCharacterValidationCustom, rulesFrom(R"({"rules": [

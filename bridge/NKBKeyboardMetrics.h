@@ -28,6 +28,13 @@ class NKBKeyboardMetrics {
     void onKeyboardDidChangeFrame(const platform::Notification& notification,
                                   NKBInputView& currentView);
 
+    // Takes the keyboard's height from the metrics of a controller being replaced, whose
+    // notifications this controller never saw. What was reported stays the old engine's: the new
+    // one hears the height once the state agrees with it.
+    void takeOver(const NKBKeyboardMetrics& previous) {
+        currentKeyboardHeight_ = previous.currentKeyboardHeight_;
+    }
+
     // Derives keyboardVisible from the height in the three waiting states.
     void updateKeyboardVisibility(int32_t state);
 

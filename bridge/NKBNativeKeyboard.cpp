@@ -42,6 +42,11 @@ NKBNativeKeyboard::NKBNativeKeyboard(const NKBUnityCallback::Functions& callback
       metrics_(unityCallback_, *window_, application.screen(), application.hardwareKeyboard()) {}
 
 void NKBNativeKeyboard::initialize(const NKBUnityCallback::Functions& callbacks) {
+    // The controller being replaced finishes with its engine while it is still the singleton.
+    const auto previous = getInstance();
+    if (previous) {
+        previous->letGo();
+    }
     // The constructor is private, so make_shared cannot reach it.
     std::shared_ptr<NKBNativeKeyboard> controller(
         new NKBNativeKeyboard(callbacks, platform::Application::shared()));
@@ -50,7 +55,7 @@ void NKBNativeKeyboard::initialize(const NKBUnityCallback::Functions& callbacks)
         const std::lock_guard lock(holder.mutex);
         holder.instance = controller;
     }
-    controller->attach();
+    controller->attach(previous.get());
     // A new bridge starts without the fields the last one declared.
     platform::fieldDeclarations::declare({}, {});
 }
@@ -61,9 +66,29 @@ std::shared_ptr<NKBNativeKeyboard> NKBNativeKeyboard::getInstance() {
     return holder.instance;
 }
 
-void NKBNativeKeyboard::attach() {
+void NKBNativeKeyboard::attach(const NKBNativeKeyboard* previous) {
     inputs_ = std::make_unique<NKBHiddenInputs>(*window_, shared_from_this());
     observeKeyboardNotifications();
+    if (previous != nullptr) {
+        // The keyboard as it stands: a show finds it up at once, and this engine hears its
+        // height. The tasks scheduled for the old controller run on the singleton, so their
+        // switches come along: still one task per loop.
+        metrics_.takeOver(previous->metrics_);
+        updateLoop_ = previous->updateLoop_;
+        hardwareKeyboardPoll_ = previous->hardwareKeyboardPoll_;
+    }
+}
+
+void NKBNativeKeyboard::letGo() {
+    // Not inside a request pass any more: an edit held back is reported now, and so is the
+    // commit of the marked letters.
+    currentEvent_ = nullptr;
+    NKBInputText input(inputs_->currentTextInput(), *inputs_->currentView());
+    field_.handleHeldEdit(input);
+    inputs_->currentTextInput().unmarkText();
+    // The keyboard's going is this controller's own doing, no cancel.
+    state_ = NKBKeyboardStateHidden;
+    inputs_->currentView()->loseFocus();
 }
 
 void NKBNativeKeyboard::setCompositionCallback(NKBCompositionCallback callback) {

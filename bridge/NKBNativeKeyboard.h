@@ -51,9 +51,11 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
   public:
     // --- Entry points of the engine
 
-    // Creates a controller with the engine's callbacks and makes it the singleton; a previous
-    // singleton is let go (its views stay in the window but never reach a controller again).
-    // Main thread.
+    // Creates a controller with the engine's callbacks and makes it the singleton. A previous
+    // singleton (a scene reload) is let go: its marked letters are committed and reported to its
+    // engine, its views let the focus go (its views stay in the window but never reach a
+    // controller again), and the new controller takes the keyboard over as it stands, with its
+    // height and the update and polling tasks already scheduled. Main thread.
     static void initialize(const NKBUnityCallback::Functions& callbacks);
 
     // The singleton, or null before initialize. Any thread.
@@ -133,8 +135,12 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
                       platform::Application& application);
 
     // The parts that need the controller's own shared pointer: the hidden views and the
-    // notification handlers.
-    void attach();
+    // notification handlers; then what it takes over from the controller it replaces, if any.
+    void attach(const NKBNativeKeyboard* previous);
+    // Before a new controller replaces this one: ends the field's composition and reports it,
+    // then the current view lets the focus go without the keyboard's going being taken for a
+    // cancel.
+    void letGo();
     void observeKeyboardNotifications();
 
     // The update task and the polling task: each works on the singleton and re-arms itself.

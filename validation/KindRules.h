@@ -22,10 +22,18 @@ constexpr bool isSpaceOrApostrophe(std::optional<char16_t> unit) {
     return unit == u' ' || unit == apostrophe;
 }
 
+// The full-width forms U+FF01 to U+FF5E as their ASCII characters ("１２３" as "123"), for the
+// kinds that take ASCII only, so that an input method in full-width mode can type into them. One
+// unit each way: positions do not move.
+constexpr char16_t foldFullWidth(char16_t ch) {
+    return ch >= 0xFF01 && ch <= 0xFF5E ? static_cast<char16_t>(ch - 0xFEE0) : ch;
+}
+
 // Integer and decimal: digits, a minus sign first (or anywhere when the caret or the selection
 // starts the text), and for decimals one point, to which a comma is turned.
 template <class Text>
-char16_t number(char16_t ch, const Text& text, int32_t pos, bool minusAnywhere, bool decimal) {
+char16_t number(char16_t unit, const Text& text, int32_t pos, bool minusAnywhere, bool decimal) {
+    const char16_t ch = foldFullWidth(unit);
     if (CharacterClass::isDigit(ch)) {
         return ch;
     }
@@ -38,7 +46,8 @@ char16_t number(char16_t ch, const Text& text, int32_t pos, bool minusAnywhere, 
     return 0;
 }
 
-constexpr char16_t alphanumeric(char16_t ch) {
+constexpr char16_t alphanumeric(char16_t unit) {
+    const char16_t ch = foldFullWidth(unit);
     return CharacterClass::isLetter(ch) || CharacterClass::isDigit(ch) ? ch : 0;
 }
 
@@ -73,7 +82,8 @@ constexpr bool isEmailSpecial(char16_t ch) {
 }
 
 template <class Text>
-char16_t emailAddress(char16_t ch, const Text& text, int32_t pos) {
+char16_t emailAddress(char16_t unit, const Text& text, int32_t pos) {
+    const char16_t ch = foldFullWidth(unit);
     if (CharacterClass::isLetter(ch) || CharacterClass::isDigit(ch)) {
         return ch;
     }
@@ -90,7 +100,8 @@ char16_t emailAddress(char16_t ch, const Text& text, int32_t pos) {
 }
 
 template <class Text>
-char16_t ipAddress(char16_t ch, const Text& text) {
+char16_t ipAddress(char16_t unit, const Text& text) {
+    const char16_t ch = foldFullWidth(unit);
     const bool digit = CharacterClass::isDigit(ch);
     if (!digit && ch != u'.') {
         return 0;

@@ -27,10 +27,15 @@ class NKBAcceptedText {
     // end of the text.
     std::optional<char16_t> unitBefore(int32_t position) const;
 
+    // The character just before a position: the unit there, or the code point of the surrogate
+    // pair that ends there.
+    std::optional<char32_t> codePointBefore(int32_t position) const;
+
     bool contains(char16_t unit) const;
     // Index of the last unit equal to the given one, -1 when there is none.
     int32_t lastIndexOf(char16_t unit) const;
-    int32_t countOccurences(char16_t unit) const;
+    // The occurrences of a unit, or of a code point above U+FFFF as a surrogate pair.
+    int32_t countOccurences(char32_t codePoint) const;
 
   private:
     const char16_t* text_;

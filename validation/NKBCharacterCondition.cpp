@@ -17,13 +17,13 @@ void NKBCharacterCondition::parseJSON(const nlohmann::json& json) {
         stringValue == nullptr ? std::nullopt : std::optional(Utf::toUtf16Replacing(*stringValue));
 }
 
-bool NKBCharacterCondition::isConditionMet(char16_t ch, const NKBAcceptedText& text, int32_t pos,
+bool NKBCharacterCondition::isConditionMet(char32_t ch, const NKBAcceptedText& text, int32_t pos,
                                            int32_t /*selectionStartPosition*/) const {
     return holds(conditionOperator_, conditionIntValue1_, conditionIntValue2_,
                  conditionStringValue_, ch, text, pos);
 }
 
-bool NKBCharacterCondition::isConditionMet(char16_t ch, const char16_t* text, int32_t textLength,
+bool NKBCharacterCondition::isConditionMet(char32_t ch, const char16_t* text, int32_t textLength,
                                            int32_t pos, int32_t selectionStartPosition) const {
     return isConditionMet(ch, NKBAcceptedText(text, textLength), pos, selectionStartPosition);
 }

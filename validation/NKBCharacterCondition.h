@@ -5,11 +5,13 @@
 #include <optional>
 #include <string>
 
+#include "util/CodePoints.h"
 #include "validation/NKBConditionOperator.h"
 
 class NKBAcceptedText;
 
-// One test of a custom character rule on a unit, its position and the units accepted before it.
+// One test of a custom character rule on a character (a code point: a surrogate pair is judged as
+// one), its position and the characters accepted before it.
 // Made from its JSON object and not changed afterwards.
 class NKBCharacterCondition {
   public:
@@ -29,25 +31,27 @@ class NKBCharacterCondition {
         return conditionStringValue_;
     }
 
-    // Whether the test of the operator holds for the unit placed at pos after the accepted units.
-    // The unit is compared as a number with conditionIntValue1 (and conditionIntValue2 for the
-    // ranges); the position likewise; the occurrences (units of the accepted text equal to the
-    // unit) with conditionIntValue2 only. The in-string test holds when conditionStringValue
-    // holds the unit, never when it is absent. The repeat test holds when pos is not 0 and the
-    // accepted unit just before pos equals the unit (never when pos lies outside the text). An
-    // operator outside the table never holds. The selection start is not read.
-    bool isConditionMet(char16_t ch, const NKBAcceptedText& text, int32_t pos,
+    // Whether the test of the operator holds for the character placed at pos (in UTF-16 units)
+    // after the accepted units. The code point is compared as a number with conditionIntValue1
+    // (and conditionIntValue2 for the ranges); the position likewise; the occurrences (characters
+    // of the accepted text equal to it) with conditionIntValue2 only. The in-string test holds when
+    // conditionStringValue holds the character, never when it is absent. The repeat test holds
+    // when pos is not 0 and the accepted character just before pos equals it (never when pos lies
+    // outside the text). An operator outside the table never holds. The selection start is not
+    // read.
+    bool isConditionMet(char32_t ch, const NKBAcceptedText& text, int32_t pos,
                         int32_t selectionStartPosition) const;
     // The same over a buffer of textLength accepted units (null or a length below 1: none).
-    bool isConditionMet(char16_t ch, const char16_t* text, int32_t textLength, int32_t pos,
+    bool isConditionMet(char32_t ch, const char16_t* text, int32_t textLength, int32_t pos,
                         int32_t selectionStartPosition) const;
 
-    // The test of an operator with its operands, for any accepted text that answers unitBefore
-    // and countOccurences; the one definition of every operator, shared by the conditions and the
-    // rule sets' flattened form.
+    // The test of an operator with its operands, for any accepted text that answers
+    // codePointBefore
+    // and countOccurences for code points; the one definition of every operator, shared by the
+    // conditions and the rule sets' flattened form.
     template <class Text>
     static bool holds(int32_t conditionOperator, int32_t value1, int32_t value2,
-                      const std::optional<std::u16string>& stringValue, char16_t ch,
+                      const std::optional<std::u16string>& stringValue, char32_t ch,
                       const Text& text, int32_t pos);
 
     // True for the operators that read the position, the occurrences or the previous unit.
@@ -74,9 +78,9 @@ class NKBCharacterCondition {
 
 template <class Text>
 bool NKBCharacterCondition::holds(int32_t conditionOperator, int32_t value1, int32_t value2,
-                                  const std::optional<std::u16string>& stringValue, char16_t ch,
+                                  const std::optional<std::u16string>& stringValue, char32_t ch,
                                   const Text& text, int32_t pos) {
-    const int32_t unit = ch;
+    const auto unit = static_cast<int32_t>(ch);
     switch (conditionOperator) {
         case NKBConditionOperatorCharacterEqual:
             return unit == value1;
@@ -93,7 +97,7 @@ bool NKBCharacterCondition::holds(int32_t conditionOperator, int32_t value1, int
         case NKBConditionOperatorCharacterRangeExclusive:
             return value1 < unit && unit < value2;
         case NKBConditionOperatorCharacterInString:
-            return stringValue && stringValue->find(ch) != std::u16string::npos;
+            return stringValue && CodePoints::contains(*stringValue, ch);
         case NKBConditionOperatorPositionEqual:
             return pos == value1;
         case NKBConditionOperatorPositionLess:
@@ -117,7 +121,7 @@ bool NKBCharacterCondition::holds(int32_t conditionOperator, int32_t value1, int
         case NKBConditionOperatorOccurrencesGreaterOrEqual:
             return text.countOccurences(ch) >= value2;
         case NKBConditionOperatorRepeatsPrevious:
-            return pos != 0 && text.unitBefore(pos) == ch;
+            return pos != 0 && text.codePointBefore(pos) == ch;
         default:
             return false;
     }

@@ -15,7 +15,7 @@ void NKBCharacterRule::parseJSON(const nlohmann::json& json) {
     actionIntValue_ = NKBJson::intForKey(json, "actionIntValue");
 }
 
-bool NKBCharacterRule::areConditionsMet(char16_t ch, const NKBAcceptedText& text, int32_t pos,
+bool NKBCharacterRule::areConditionsMet(char32_t ch, const NKBAcceptedText& text, int32_t pos,
                                         int32_t selectionStartPosition) const {
     return !conditions_.empty() &&
            std::all_of(conditions_.begin(), conditions_.end(), [&](const auto& condition) {
@@ -23,7 +23,7 @@ bool NKBCharacterRule::areConditionsMet(char16_t ch, const NKBAcceptedText& text
            });
 }
 
-bool NKBCharacterRule::areConditionsMet(char16_t ch, const char16_t* text, int32_t textLength,
+bool NKBCharacterRule::areConditionsMet(char32_t ch, const char16_t* text, int32_t textLength,
                                         int32_t pos, int32_t selectionStartPosition) const {
     return areConditionsMet(ch, NKBAcceptedText(text, textLength), pos, selectionStartPosition);
 }

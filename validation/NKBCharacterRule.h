@@ -8,7 +8,8 @@
 
 class NKBAcceptedText;
 
-// A custom character rule: an action taken on a unit when all its conditions hold. Made from its
+// A custom character rule: an action taken on a character (a code point) when all its conditions
+// hold. Made from its
 // JSON object and not changed afterwards.
 class NKBCharacterRule {
   public:
@@ -27,10 +28,10 @@ class NKBCharacterRule {
     // True when the rule has at least one condition and every condition holds; the conditions are
     // tested in order and the first that fails ends the test. A rule without conditions never
     // matches.
-    bool areConditionsMet(char16_t ch, const NKBAcceptedText& text, int32_t pos,
+    bool areConditionsMet(char32_t ch, const NKBAcceptedText& text, int32_t pos,
                           int32_t selectionStartPosition) const;
     // The same over a buffer of textLength accepted units (null or a length below 1: none).
-    bool areConditionsMet(char16_t ch, const char16_t* text, int32_t textLength, int32_t pos,
+    bool areConditionsMet(char32_t ch, const char16_t* text, int32_t textLength, int32_t pos,
                           int32_t selectionStartPosition) const;
 
   private:

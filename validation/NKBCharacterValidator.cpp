@@ -21,6 +21,10 @@ void NKBCharacterValidator::flatten() {
     flatConditions_.clear();
     flatRules_.clear();
     readsOccurrences_ = readsPosition_ = readsPrevious_ = false;
+    const auto widening = [](int32_t action, int32_t value) {
+        return action == NKBCharacterActionReplace && value > 0xFFFF;
+    };
+    widens_ = widening(otherCharacterAction_, otherCharacterActionIntValue_);
     for (const auto& rule : rules_) {
         const auto& conditions = rule.conditions();
         const bool canMatch =
@@ -35,6 +39,7 @@ void NKBCharacterValidator::flatten() {
         }
         flatRules_.push_back(
             {flatConditions_.size(), conditions.size(), rule.action(), rule.actionIntValue()});
+        widens_ = widens_ || widening(rule.action(), rule.actionIntValue());
         for (const auto& condition : conditions) {
             const int32_t op = condition.conditionOperator();
             flatConditions_.push_back({op, condition.conditionIntValue1(),
@@ -49,9 +54,9 @@ void NKBCharacterValidator::flatten() {
 }
 
 void NKBCharacterValidator::analyseOccurrences() {
-    countedUnits_ = std::vector<char16_t>();
+    countedUnits_ = std::vector<char32_t>();
     firstDecisiveCount_ = int64_t{1} << 32;
-    const auto count = [this](char16_t unit) {
+    const auto count = [this](char32_t unit) {
         if (countedUnits_ &&
             std::find(countedUnits_->begin(), countedUnits_->end(), unit) == countedUnits_->end()) {
             if (countedUnits_->size() == maxCountedUnits) {
@@ -65,10 +70,10 @@ void NKBCharacterValidator::analyseOccurrences() {
         const auto first = flatConditions_.begin() + static_cast<ptrdiff_t>(rule.firstCondition);
         const auto last = first + static_cast<ptrdiff_t>(rule.conditionCount);
         bool counts = false;
-        // The units that pass the rule's tests on the unit alone: a range, and the units of the
-        // in-string tests' strings when there are any.
+        // The characters that pass the rule's tests on the character alone: a range, and the
+        // characters of the in-string tests' strings when there are any.
         int64_t low = 0;
-        int64_t high = 0xFFFF;
+        int64_t high = 0x10FFFF;
         std::vector<const std::u16string*> strings;
         for (auto condition = first; condition != last; ++condition) {
             const int64_t value1 = condition->value1;
@@ -125,27 +130,27 @@ void NKBCharacterValidator::analyseOccurrences() {
                 countedUnits_.reset();
             }
             for (int64_t unit = low; unit <= high && countedUnits_; ++unit) {
-                count(static_cast<char16_t>(unit));
+                count(static_cast<char32_t>(unit));
             }
             continue;
         }
-        for (const char16_t unit : *strings.front()) {
+        CodePoints::forEach(*strings.front(), [&](char32_t unit) {
             if (unit >= low && unit <= high &&
                 std::all_of(strings.begin() + 1, strings.end(), [unit](const auto* string) {
-                    return string->find(unit) != std::u16string::npos;
+                    return CodePoints::contains(*string, unit);
                 })) {
                 count(unit);
             }
-        }
+        });
     }
 }
 
-char16_t NKBCharacterValidator::validate(char16_t ch, const NKBAcceptedText& text, int32_t pos,
+char32_t NKBCharacterValidator::validate(char32_t ch, const NKBAcceptedText& text, int32_t pos,
                                          int32_t /*selectionStartPosition*/) const {
     return judge(ch, text, pos);
 }
 
-char16_t NKBCharacterValidator::validate(char16_t ch, const char16_t* text, int32_t textLength,
+char32_t NKBCharacterValidator::validate(char32_t ch, const char16_t* text, int32_t textLength,
                                          int32_t pos, int32_t selectionStartPosition) const {
     return validate(ch, NKBAcceptedText(text, textLength), pos, selectionStartPosition);
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 
+#include "util/CodePoints.h"
 #include "util/Extensions.h"
 #include "validation/NKBCharacterValidation.h"
 #include "validation/NKBLineType.h"
@@ -19,10 +20,8 @@ constexpr int32_t maxTextLength = std::numeric_limits<int32_t>::max();
 // One tight loop per kind: the rules inline, the accepted text as running state.
 template <Counting counting, class Judge>
 void rebuildUnits(std::u16string_view units, bool keepLineBreaks, RebuildState& state,
-                  int32_t* tally, const std::vector<char16_t>* countedUnits, char16_t* out,
-                  Judge judge) {
-    RunningText<counting> text(state, tally, countedUnits ? countedUnits->data() : nullptr,
-                               countedUnits ? countedUnits->size() : 0);
+                  char16_t* out, Judge judge) {
+    RunningText<counting> text(state, nullptr, nullptr, nullptr, 0);
     for (const char16_t ch : units) {
         if (!keepLineBreaks && KindRules::isLineBreak(ch)) {
             continue;
@@ -34,6 +33,52 @@ void rebuildUnits(std::u16string_view units, bool keepLineBreaks, RebuildState& 
         }
     }
     state = text.state();
+}
+
+// The loop of the custom rules, which judge characters: a surrogate pair as its code point, split
+// neither by the rebuild's stretches (a high surrogate at the end of one waits in the state for
+// the next) nor by the result. A lone surrogate is half of no character and is dropped unjudged.
+template <Counting counting, class Judge>
+void rebuildCharacters(std::u16string_view units, bool keepLineBreaks, RebuildState& state,
+                       int32_t* tally, std::unordered_map<char32_t, int32_t>* supplementaryTally,
+                       const std::vector<char32_t>* countedUnits, char16_t* out, Judge judge) {
+    RunningText<counting> text(state, tally, supplementaryTally,
+                               countedUnits ? countedUnits->data() : nullptr,
+                               countedUnits ? countedUnits->size() : 0);
+    char16_t pendingHigh = state.pendingHigh;
+    for (const char16_t unit : units) {
+        char32_t ch = unit;
+        if (CodePoints::isSurrogate(unit)) [[unlikely]] {
+            if (CodePoints::isHighSurrogate(unit)) {
+                pendingHigh = unit;
+                continue;
+            }
+            if (pendingHigh == 0) {
+                continue;
+            }
+            ch = CodePoints::join(pendingHigh, unit);
+        } else if (!keepLineBreaks && KindRules::isLineBreak(unit)) {
+            pendingHigh = 0;
+            continue;
+        }
+        pendingHigh = 0;
+        const char32_t result = judge(ch, text);
+        if (result == 0) {
+            continue;
+        }
+        if (CodePoints::isSupplementary(result)) [[unlikely]] {
+            if (text.length() <= maxTextLength - 2) {
+                *out++ = CodePoints::highOf(result);
+                *out++ = CodePoints::lowOf(result);
+                text.appendSupplementary(result);
+            }
+        } else if (text.length() < maxTextLength) {
+            *out++ = static_cast<char16_t>(result);
+            text.append(static_cast<char16_t>(result));
+        }
+    }
+    state = text.state();
+    state.pendingHigh = pendingHigh;
 }
 
 bool overlaps(std::u16string_view text, const std::u16string& buffer) {
@@ -72,70 +117,74 @@ Counting NKBResumableRebuild::counting(size_t longest) const {
 void NKBResumableRebuild::run(const RebuildSettings& settings, Counting counting,
                               std::u16string_view units, RebuildState& state, char16_t* out) {
     const bool keep = settings.lineType == NKBLineTypeMultiLineNewline;
-    int32_t* const tally = tally_.get();
-    const std::vector<char16_t>* const none = nullptr;
     const auto same = [](char16_t ch, const auto& /*text*/) { return ch; };
     switch (settings.validation) {
         case NKBCharacterValidationNone:
-            rebuildUnits<Counting::None>(units, keep, state, tally, none, out, same);
+            rebuildUnits<Counting::None>(units, keep, state, out, same);
             return;
         case NKBCharacterValidationInteger:
         case NKBCharacterValidationDecimal: {
             const bool minusAnywhere = settings.minusAnywhere;
             const bool decimal = settings.validation == NKBCharacterValidationDecimal;
             rebuildUnits<Counting::None>(
-                units, keep, state, tally, none, out, [&](char16_t ch, const auto& text) {
+                units, keep, state, out, [&](char16_t ch, const auto& text) {
                     return KindRules::number(ch, text, text.length(), minusAnywhere, decimal);
                 });
             return;
         }
         case NKBCharacterValidationAlphanumeric:
-            rebuildUnits<Counting::None>(
-                units, keep, state, tally, none, out,
-                [](char16_t ch, const auto&) { return KindRules::alphanumeric(ch); });
+            rebuildUnits<Counting::None>(units, keep, state, out, [](char16_t ch, const auto&) {
+                return KindRules::alphanumeric(ch);
+            });
             return;
         case NKBCharacterValidationName:
-            rebuildUnits<Counting::None>(units, keep, state, tally, none, out,
+            rebuildUnits<Counting::None>(units, keep, state, out,
                                          [](char16_t ch, const auto& text) {
                                              return KindRules::name(ch, text, text.length());
                                          });
             return;
         case NKBCharacterValidationEmailAddress:
             rebuildUnits<Counting::None>(
-                units, keep, state, tally, none, out, [](char16_t ch, const auto& text) {
+                units, keep, state, out, [](char16_t ch, const auto& text) {
                     return KindRules::emailAddress(ch, text, text.length());
                 });
             return;
         case NKBCharacterValidationIPAddress:
             rebuildUnits<Counting::None>(
-                units, keep, state, tally, none, out,
+                units, keep, state, out,
                 [](char16_t ch, const auto& text) { return KindRules::ipAddress(ch, text); });
             return;
         case NKBCharacterValidationSentence:
-            rebuildUnits<Counting::None>(units, keep, state, tally, none, out,
+            rebuildUnits<Counting::None>(units, keep, state, out,
                                          [](char16_t ch, const auto& text) {
                                              return KindRules::sentence(ch, text, text.length());
                                          });
             return;
         case NKBCharacterValidationCustom: {
             const NKBCharacterValidator* const rules = settings.validator.get();
-            const auto judge = [rules](char16_t ch, const auto& text) {
+            const auto judge = [rules](char32_t ch, const auto& text) {
                 return rules->judge(ch, text, text.length());
             };
+            int32_t* const tally = tally_.get();
+            auto* const supplementary = &supplementaryTally_;
+            const std::vector<char32_t>* const none = nullptr;
             if (rules == nullptr) {
-                rebuildUnits<Counting::None>(units, keep, state, tally, none, out, same);
+                rebuildUnits<Counting::None>(units, keep, state, out, same);
             } else if (counting == Counting::All) {
-                rebuildUnits<Counting::All>(units, keep, state, tally, none, out, judge);
+                rebuildCharacters<Counting::All>(units, keep, state, tally, supplementary, none,
+                                                 out, judge);
             } else if (counting == Counting::Few) {
                 const auto* const counted = &*rules->countedUnits();
-                rebuildUnits<Counting::Few>(units, keep, state, tally, counted, out, judge);
+                rebuildCharacters<Counting::Few>(units, keep, state, tally, supplementary, counted,
+                                                 out, judge);
             } else {
-                rebuildUnits<Counting::None>(units, keep, state, tally, none, out, judge);
+                rebuildCharacters<Counting::None>(units, keep, state, tally, supplementary, none,
+                                                  out, judge);
             }
             return;
         }
         default:
-            rebuildUnits<Counting::None>(units, keep, state, tally, none, out,
+            rebuildUnits<Counting::None>(units, keep, state, out,
                                          [](char16_t, const auto&) { return char16_t{0}; });
             return;
     }
@@ -171,10 +220,15 @@ bool NKBResumableRebuild::decideAlike(Counting counting, const RebuildState& a,
             if (rules == nullptr) {
                 return true;
             }
-            return (counting == Counting::All || a.counts == b.counts) &&
+            // The character before the end is the last unit, or the pair of the last two.
+            const auto samePrevious = [&] {
+                return a.previous == b.previous && (!CodePoints::isLowSurrogate(a.previous) ||
+                                                    a.beforePrevious == b.beforePrevious);
+            };
+            return a.pendingHigh == b.pendingHigh &&
+                   (counting == Counting::All || a.counts == b.counts) &&
                    (!rules->readsPosition() || a.length == b.length) &&
-                   (!rules->readsPrevious() ||
-                    (sameStart && (!started(a) || a.previous == b.previous)));
+                   (!rules->readsPrevious() || (sameStart && (!started(a) || samePrevious())));
         }
         default:
             // No state is read: nothing, alphanumeric and the kinds outside the table.
@@ -190,22 +244,40 @@ void NKBResumableRebuild::tallyPrefix(int32_t length) {
     }
     int32_t* const tally = tally_.get();
     const char16_t* const units = result_.data();
+    // The result of custom rules holds whole pairs only, and the ends are between characters.
+    const auto countAt = [&](size_t index, int32_t delta) {
+        if (CodePoints::isHighSurrogate(units[index])) {
+            supplementaryTally_[CodePoints::join(units[index], units[index + 1])] += delta;
+            return size_t{2};
+        }
+        tally[units[index]] += delta;
+        return size_t{1};
+    };
+    const auto countBefore = [&](size_t end, int32_t delta) {
+        if (CodePoints::isLowSurrogate(units[end - 1])) {
+            supplementaryTally_[CodePoints::join(units[end - 2], units[end - 1])] += delta;
+            return size_t{2};
+        }
+        tally[units[end - 1]] += delta;
+        return size_t{1};
+    };
     const size_t distance = tallyLength_ < 0 ? SIZE_MAX
                             : static_cast<size_t>(tallyLength_) > prefix
                                 ? static_cast<size_t>(tallyLength_) - prefix
                                 : prefix - static_cast<size_t>(tallyLength_);
     if (distance <= prefix + unitCount / 8) {
         // Cheaper to move the tally's end to the prefix's than to count the prefix afresh.
-        for (auto i = static_cast<size_t>(tallyLength_); i > prefix; --i) {
-            --tally[units[i - 1]];
+        for (auto i = static_cast<size_t>(tallyLength_); i > prefix;) {
+            i -= countBefore(i, -1);
         }
-        for (auto i = static_cast<size_t>(tallyLength_); i < prefix; ++i) {
-            ++tally[units[i]];
+        for (auto i = static_cast<size_t>(tallyLength_); i < prefix;) {
+            i += countAt(i, 1);
         }
     } else {
         std::fill_n(tally, unitCount, 0);
-        for (size_t i = 0; i < prefix; ++i) {
-            ++tally[units[i]];
+        supplementaryTally_.clear();
+        for (size_t i = 0; i < prefix;) {
+            i += countAt(i, 1);
         }
     }
     tallyLength_ = static_cast<int64_t>(prefix);
@@ -268,7 +340,12 @@ void NKBResumableRebuild::rebuild(const RebuildSettings& settings, std::u16strin
         return static_cast<size_t>(static_cast<ptrdiff_t>(candidate->inputIndex) + shift);
     };
 
-    segment_.resize(input.size() - start);
+    // Room for a replacement that writes a character of one unit as a pair.
+    const size_t widening = settings_.validation == NKBCharacterValidationCustom &&
+                                    settings_.validator && settings_.validator->widens()
+                                ? 2
+                                : 1;
+    segment_.resize((input.size() - start) * widening);
     newCheckpoints_.clear();
     size_t index = start;
     size_t nextCheckpoint = start + checkpointInterval;
@@ -346,6 +423,9 @@ void NKBResumableRebuild::rebuild(const RebuildSettings& settings, std::u16strin
             // The bound only grows from meeting to meeting and now stands in the way of the next:
             // with the whole result counted, take the exact highest count again.
             highestCountBound_ = *std::max_element(tally_.get(), tally_.get() + unitCount);
+            for (const auto& [codePoint, count] : supplementaryTally_) {
+                highestCountBound_ = std::max<int64_t>(highestCountBound_, count);
+            }
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "validation/NKBCharacterValidator.h"
@@ -67,9 +68,11 @@ class NKBResumableRebuild {
     // Scratch: the units accepted by one rebuild, and its new checkpoints.
     std::u16string segment_;
     std::vector<Checkpoint> newCheckpoints_;
-    // One counter per UTF-16 unit, for rule sets that count every unit: the counts of
+    // One counter per UTF-16 unit, for rule sets that count every character: the counts of
     // result_[0, tallyLength_) (-1: of nothing known).
     std::unique_ptr<int32_t[]> tally_;
+    // The counts of the characters above U+FFFF, alongside the tally.
+    std::unordered_map<char32_t, int32_t> supplementaryTally_;
     int64_t tallyLength_ = -1;
     // No unit occurs in result_ more often than this.
     int64_t highestCountBound_ = 0;

@@ -1,20 +1,29 @@
 #include "validation/NKBTextValidator.h"
 
+#include "util/CodePoints.h"
 #include "validation/KindRules.h"
 #include "validation/NKBAcceptedText.h"
 #include "validation/NKBCharacterValidation.h"
 #include "validation/NKBLineType.h"
 
-char16_t NKBTextValidator::judge(char16_t ch, const NKBAcceptedText& text, int32_t pos,
+char32_t NKBTextValidator::judge(char32_t character, const NKBAcceptedText& text, int32_t pos,
                                  int32_t caretPosition, int32_t selectionStartPosition) const {
+    if (validation_ == NKBCharacterValidationCustom && validator_) {
+        if (CodePoints::isSurrogate(character) || (lineType_ != NKBLineTypeMultiLineNewline &&
+                                                   (character == u'\r' || character == u'\n'))) {
+            return 0;
+        }
+        return validator_->validate(character, text, pos, selectionStartPosition);
+    }
+    // The built-in kinds judge UTF-16 units.
+    const auto ch = static_cast<char16_t>(character);
     if (lineType_ != NKBLineTypeMultiLineNewline && KindRules::isLineBreak(ch)) {
         return 0;
     }
     switch (validation_) {
         case NKBCharacterValidationNone:
-            return ch;
         case NKBCharacterValidationCustom:
-            return validator_ ? validator_->validate(ch, text, pos, selectionStartPosition) : ch;
+            return ch;
         case NKBCharacterValidationInteger:
         case NKBCharacterValidationDecimal:
             return KindRules::number(ch, text, pos,
@@ -35,7 +44,7 @@ char16_t NKBTextValidator::judge(char16_t ch, const NKBAcceptedText& text, int32
     }
 }
 
-char16_t NKBTextValidator::validateChar(char16_t ch, const char16_t* text, int32_t textLength,
+char32_t NKBTextValidator::validateChar(char32_t ch, const char16_t* text, int32_t textLength,
                                         int32_t pos, int32_t caretPosition,
                                         int32_t selectionStartPosition) const {
     return judge(ch, NKBAcceptedText(text, textLength), pos, caretPosition, selectionStartPosition);

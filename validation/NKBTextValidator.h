@@ -11,8 +11,9 @@
 class NKBAcceptedText;
 
 // Rebuilds a field's text unit by unit according to the field's validation kind
-// (NKBCharacterValidation) and line type (NKBLineType): each UTF-16 unit is judged against the
-// units accepted before it and is kept, replaced or dropped. Used on one thread at a time.
+// (NKBCharacterValidation) and line type (NKBLineType): each UTF-16 unit (for custom rules, each
+// character: a surrogate pair as one) is judged against the units accepted before it and is kept,
+// replaced or dropped. Used on one thread at a time.
 class NKBTextValidator {
   public:
     int32_t validation() const { return validation_; }
@@ -42,17 +43,18 @@ class NKBTextValidator {
     int32_t resultCaretPosition() const { return resultCaretPosition_; }
 
     // The unit to place for ch at pos after textLength accepted units in text, or 0 to refuse
-    // it. In this order: a carriage return or line feed is refused unless the line type is
+    // it; for custom rules ch is a code point and so is the result (a lone surrogate is refused
+    // unjudged). In this order: a carriage return or line feed is refused unless the line type is
     // NKBLineTypeMultiLineNewline; then the rules of the validation kind decide (a kind outside
     // the table refuses every unit). The previous unit is the one at pos − 1 and counts as absent
     // when pos is 0 or less or beyond textLength; a null text or a length below 1 is the empty
     // text. Letters and case changes are ASCII only. This is the per-unit path, the tests'
     // reference for the rules (see NKBAcceptedText); validate does not use it.
-    char16_t validateChar(char16_t ch, const char16_t* text, int32_t textLength, int32_t pos,
+    char32_t validateChar(char32_t ch, const char16_t* text, int32_t textLength, int32_t pos,
                           int32_t caretPosition, int32_t selectionStartPosition) const;
 
   private:
-    char16_t judge(char16_t ch, const NKBAcceptedText& text, int32_t pos, int32_t caretPosition,
+    char32_t judge(char32_t ch, const NKBAcceptedText& text, int32_t pos, int32_t caretPosition,
                    int32_t selectionStartPosition) const;
 
     int32_t validation_ = 0;

@@ -4,7 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 
+#include "util/CodePoints.h"
 #include "validation/KindRules.h"
 
 // What the rules may ask about the accepted text at one point of a rebuild, kept in step as units
@@ -17,7 +19,9 @@ struct RebuildState {
     char16_t beforePrevious = 0;  // meaningful when length >= 2
     bool hasAt = false;
     bool hasApostrophe = false;
-    // Occurrences of the few units a rule set counts (see RunningText).
+    // Custom rules: a high surrogate read last, whose low half may come with the next units.
+    char16_t pendingHigh = 0;
+    // Occurrences of the few characters a rule set counts (see RunningText).
     std::array<int32_t, 4> counts{};
     // With every unit counted: the highest count reached.
     int32_t highestCount = 0;
@@ -29,18 +33,24 @@ enum class Counting { None, Few, All };
 
 // The accepted text of a rebuild as seen by the rules, answered from a RebuildState: the unit
 // just before the end and the one before it, and the presence, count and last index of the units
-// the built-in kinds ask about ("." "@" and the apostrophe). Counting::Few answers
-// countOccurences from the state's counts of the given units (0 for any other unit);
-// Counting::All from a tally of every unit (one counter per UTF-16 unit). Positions asked about
-// are always the length of the text, as in a rebuild.
+// the built-in kinds ask about ("." "@" and the apostrophe). For custom rules, characters are code
+// points: Counting::Few answers countOccurences from the state's counts of the given characters
+// (0 for any other); Counting::All from a tally of every character (one counter per UTF-16 unit,
+// and a map for the characters above U+FFFF). Positions asked about are always the length of the
+// text, as in a rebuild.
 template <Counting counting>
 class RunningText {
   public:
     // Holds its own copy of the state, so that the compiler can keep it in registers while the
     // tally and the output are written; state() gives it back.
-    RunningText(const RebuildState& state, int32_t* tally, const char16_t* countedUnits,
-                size_t countedCount)
-        : state_(state), tally_(tally), countedUnits_(countedUnits), countedCount_(countedCount) {}
+    RunningText(const RebuildState& state, int32_t* tally,
+                std::unordered_map<char32_t, int32_t>* supplementaryTally,
+                const char32_t* countedUnits, size_t countedCount)
+        : state_(state),
+          tally_(tally),
+          supplementaryTally_(supplementaryTally),
+          countedUnits_(countedUnits),
+          countedCount_(countedCount) {}
 
     const RebuildState& state() const { return state_; }
 
@@ -56,12 +66,29 @@ class RunningText {
         return std::nullopt;
     }
 
+    // The character just before a position: the unit there, or the code point of the surrogate
+    // pair that ends there.
+    std::optional<char32_t> codePointBefore(int32_t position) const {
+        if (position != state_.length || position < 1) {
+            return std::nullopt;
+        }
+        if (CodePoints::isLowSurrogate(state_.previous) && position >= 2 &&
+            CodePoints::isHighSurrogate(state_.beforePrevious)) {
+            return CodePoints::join(state_.beforePrevious, state_.previous);
+        }
+        return state_.previous;
+    }
+
     bool contains(char16_t unit) const { return countOccurences(unit) > 0; }
 
     int32_t lastIndexOf(char16_t /*dot*/) const { return state_.lastDot; }
 
-    int32_t countOccurences(char16_t unit) const {
+    int32_t countOccurences(char32_t unit) const {
         if constexpr (counting == Counting::All) {
+            if (CodePoints::isSupplementary(unit)) [[unlikely]] {
+                const auto found = supplementaryTally_->find(unit);
+                return found == supplementaryTally_->end() ? 0 : found->second;
+            }
             return tally_[unit];
         } else if constexpr (counting == Counting::Few) {
             for (size_t i = 0; i < countedCount_; ++i) {
@@ -105,9 +132,25 @@ class RunningText {
         ++state_.length;
     }
 
+    // Appends a character above U+FFFF as its surrogate pair, counted once as its code point.
+    void appendSupplementary(char32_t codePoint) {
+        state_.beforePrevious = CodePoints::highOf(codePoint);
+        state_.previous = CodePoints::lowOf(codePoint);
+        if constexpr (counting == Counting::All) {
+            state_.highestCount =
+                std::max(state_.highestCount, ++(*supplementaryTally_)[codePoint]);
+        } else if constexpr (counting == Counting::Few) {
+            for (size_t i = 0; i < countedCount_; ++i) {
+                state_.counts[i] += countedUnits_[i] == codePoint ? 1 : 0;
+            }
+        }
+        state_.length += 2;
+    }
+
   private:
     RebuildState state_;
     int32_t* tally_;
-    const char16_t* countedUnits_;
+    std::unordered_map<char32_t, int32_t>* supplementaryTally_;
+    const char32_t* countedUnits_;
     size_t countedCount_;
 };

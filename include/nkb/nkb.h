@@ -118,7 +118,12 @@ typedef void (*NKBFieldTappedCallback)(int32_t fieldId);
 
 /*
  * Creates the bridge with the engine's callbacks. Main thread. A null callback is never called.
- * A second call builds a new bridge that replaces the first; the first one reports nothing more.
+ * A second call (a scene reload) builds a new bridge that replaces the first and takes the
+ * keyboard over as it stands: letters marked in the first bridge's field are committed and
+ * reported through the first bridge's callbacks, then its field lets the focus go; a field shown
+ * next is reported shown as soon as the keyboard is up, and the keyboard's height reaches the new
+ * callbacks (0 once it hides). The update and the hardware-keyboard polling go on as they were
+ * enabled. After that the first bridge reports nothing more.
  */
 NKB_EXPORT void NKBInitialize(NKBTextEditUpdateCallback onTextEditUpdate,
                               NKBKeyboardShowCallback onKeyboardShow,

@@ -51,7 +51,8 @@ class PlainText final : public NKBEditableText {
 
     // The user types over the selection, as the platform does once the field has allowed it.
     void type(const std::u16string& letters) {
-        text_.replace(selection_.start, selection_.end - selection_.start, letters);
+        text_.replace(static_cast<size_t>(selection_.start),
+                      static_cast<size_t>(selection_.end - selection_.start), letters);
         selection_.start += static_cast<int64_t>(letters.size());
         selection_.end = selection_.start;
     }
@@ -74,7 +75,8 @@ class EditedFieldTest : public ::testing::Test {
     // One key press: asked, applied by the "platform", then handled.
     bool press(const std::u16string& letters, bool requestBeingApplied = false) {
         const NKBTextRange selection = input_.selection();
-        if (!field_.shouldChangeText(input_, selection.start, selection.end - selection.start,
+        if (!field_.shouldChangeText(input_, static_cast<uint64_t>(selection.start),
+                                     static_cast<uint64_t>(selection.end - selection.start),
                                      letters)) {
             return false;
         }

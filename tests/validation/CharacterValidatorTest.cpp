@@ -72,12 +72,69 @@ TEST(CharacterValidator, RuleSetsDecideWhatIsTyped) {
          u"abc", u"abc"},
         {R"({"otherCharacterAction": 5})", u"abc", u"abc"},
         {R"({"otherCharacterAction": -1, "otherCharacterActionIntValue": 1})", u"abc", u"abc"},
-        {R"({"otherCharacterAction": 4, "otherCharacterActionIntValue": 65601})", u"xyz", u"AAA"},
+        // A value above U+FFFF is written as its pair.
+        {R"({"otherCharacterAction": 4, "otherCharacterActionIntValue": 65601})", u"xy",
+         u"\U00010041\U00010041"},
         // The repeat test sees the replaced unit: "b" becomes "a", so the "a" after it repeats.
         {R"({"rules": [{"conditions": [{"conditionOperator": 19}], "action": 1},
                        {"conditions": [{"conditionOperator": 0, "conditionIntValue1": 98}],
                         "action": 4, "actionIntValue": 97}]})",
          u"ba", u"a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rules);
+        EXPECT_EQ(typedWithRules(c.rules, c.text), c.expected);
+    }
+}
+
+// A character outside the basic plane is one character to the rules: its code point is compared,
+// counted and repeated, and it is kept or removed whole. Half a pair is removed unjudged.
+TEST(CharacterValidator, RulesJudgeCharactersAboveTheBasicPlaneWhole) {
+    struct Case {
+        std::string rules;
+        std::u16string text;
+        std::u16string expected;
+    };
+    const std::string onlyGrinning =
+        R"({"rules": [{"conditions": [{"conditionOperator": 0, "conditionIntValue1": 128512}],
+            "action": 0}], "otherCharacterAction": 1})";
+    const Case cases[] = {
+        {onlyGrinning, u"a\U0001F600\U0001F601b", u"\U0001F600"},
+        // Lone halves, a pair split by a line break, halves in the wrong order.
+        {onlyGrinning, u"\xD83D\U0001F600\xDE00\xD83D\n\xDE00\xDE00\xD83D", u"\U0001F600"},
+        {R"({})",
+         u"a\xD83D"
+         u"b\xDE00"
+         u"c\U0001F600",
+         u"abc\U0001F600"},
+        {R"({"rules": [{"conditions": [{"conditionOperator": 4, "conditionIntValue1": 65536}],
+            "action": 1}]})",
+         u"x\U0001F600y\U00010000\uFFFF", u"xy\uFFFF"},
+        {R"({"rules": [{"conditions": [{"conditionOperator": 7,
+            "conditionStringValue": "\ud83d\ude00#"}], "action": 1}]})",
+         u"#\U0001F600\U0001F601a", u"\U0001F601a"},
+        // The low half alone is not in the string: only the whole pair is.
+        {R"({"rules": [{"conditions": [{"conditionOperator": 7,
+            "conditionStringValue": "\ud83d\ude00"}], "action": 0}], "otherCharacterAction": 1})",
+         u"\U0001F600\U0001F700\U0001F600", u"\U0001F600\U0001F600"},
+        // Occurrences count characters: two of U+1F600, not two of each half.
+        {R"({"rules": [{"conditions": [{"conditionOperator": 18, "conditionIntValue2": 2}],
+            "action": 1}]})",
+         u"\U0001F600\U0001F601\U0001F600\U0001F601\U0001F600",
+         u"\U0001F600\U0001F601\U0001F600\U0001F601"},
+        {R"({"rules": [{"conditions": [{"conditionOperator": 19}], "action": 1}]})",
+         u"\U0001F600\U0001F600\U0001F601\U0001F600", u"\U0001F600\U0001F601\U0001F600"},
+        // Positions stay UTF-16 indexes: the pair takes 0 and 1, the "a" after it 2.
+        {R"({"rules": [{"conditions": [{"conditionOperator": 8, "conditionIntValue1": 2}],
+            "action": 2}]})",
+         u"\U0001F600aa", u"\U0001F600Aa"},
+        // Replaced by one unit, and a unit replaced by a pair.
+        {R"({"rules": [{"conditions": [{"conditionOperator": 3, "conditionIntValue1": 65535}],
+            "action": 4, "actionIntValue": 63}]})",
+         u"a\U0001F600b", u"a?b"},
+        {R"({"rules": [{"conditions": [{"conditionOperator": 0, "conditionIntValue1": 58}],
+            "action": 4, "actionIntValue": 128578}]})",
+         u"a:)", u"a\U0001F642)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rules);
@@ -172,10 +229,10 @@ TEST(CharacterCondition, InStringAndRepeatTests) {
 
 TEST(CharacterValidator, ExecuteAction) {
     struct Case {
-        char16_t unit;
+        char32_t unit;
         int32_t action;
         int32_t value;
-        char16_t expected;
+        char32_t expected;
     };
     const Case cases[] = {
         {u'a', NKBCharacterActionAllow, 66, u'a'},
@@ -189,10 +246,17 @@ TEST(CharacterValidator, ExecuteAction) {
         {u'z', NKBCharacterActionToLower, 0, u'z'},
         {u'\u00C9', NKBCharacterActionToLower, 0, u'\u00C9'},
         {u'a', NKBCharacterActionReplace, 65, u'A'},
-        {u'a', NKBCharacterActionReplace, 65536 + 66, u'B'},
+        {u'a', NKBCharacterActionReplace, 65536 + 66, 0x10042},
         {u'a', NKBCharacterActionReplace, 0, 0},
-        {u'a', NKBCharacterActionReplace, 65536, 0},
-        {u'a', NKBCharacterActionReplace, -1, 0xFFFF},
+        {u'a', NKBCharacterActionReplace, 65536, 0x10000},
+        {u'a', NKBCharacterActionReplace, 0x10FFFF, 0x10FFFF},
+        // No character: half a pair, past U+10FFFF, negative.
+        {u'a', NKBCharacterActionReplace, 0xD83D, 0},
+        {u'a', NKBCharacterActionReplace, 0xDE00, 0},
+        {u'a', NKBCharacterActionReplace, 0x110000, 0},
+        {u'a', NKBCharacterActionReplace, -1, 0},
+        {0x1F600, NKBCharacterActionToUpper, 0, 0x1F600},
+        {0x1F600, NKBCharacterActionBlock, 0, 0},
         {u'a', 5, 66, u'a'},
         {u'a', -1, 66, u'a'},
     };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ValidationReference.h"
+#include "util/CodePoints.h"
 #include "util/NKBJson.h"
 #include "validation/NKBTextValidator.h"
 
@@ -16,12 +17,13 @@ namespace {
 using nlohmann::json;
 
 // Units that the rules treat specially, letters outside ASCII with and without case, a titlecase
-// letter, a mark, a surrogate pair's halves, line breaks and NUL.
-constexpr char16_t alphabet[] = {u'0',   u'1',   u'5',   u'9',   u'a',   u'b',   u'e',   u'z',
-                                 u'A',   u'B',   u'Z',   u'-',   u'.',   u',',   u'@',   u'\'',
-                                 u' ',   u'\n',  u'\r',  u'!',   u'#',   u'~',   u'_',   u'"',
-                                 0x00EB, 0x00C9, 0x00DF, 0x00FF, 0x01C5, 0x0130, 0x0345, 0x0661,
-                                 0xFF21, 0xD83D, 0xDE00, 0x0000, 0xFFFF};
+// letter, a mark, surrogate pairs' halves (often next to each other), line breaks, NUL and
+// full-width forms (a letter, a digit, ". @ ~" and the first unit past them).
+constexpr char16_t alphabet[] = {
+    u'0',   u'1',   u'5',   u'9',   u'a',   u'b',   u'e',   u'z',   u'A',   u'B',   u'Z',   u'-',
+    u'.',   u',',   u'@',   u'\'',  u' ',   u'\n',  u'\r',  u'!',   u'#',   u'~',   u'_',   u'"',
+    0x00EB, 0x00C9, 0x00DF, 0x00FF, 0x01C5, 0x0130, 0x0345, 0x0661, 0xFF21, 0xD83D, 0xDE00, 0x0000,
+    0xFFFF, 0xFF11, 0xFF0E, 0xFF20, 0xFF5E, 0xFF5F, 0xD83D, 0xDE01, 0xDE00};
 
 class RandomCases {
   public:
@@ -50,7 +52,13 @@ class RandomCases {
         std::u16string out;
         const int32_t length = between(0, maxLength_);
         for (int32_t i = 0; i < length; ++i) {
-            out += units[static_cast<size_t>(between(0, static_cast<int32_t>(units.size()) - 1))];
+            const char16_t unit =
+                units[static_cast<size_t>(between(0, static_cast<int32_t>(units.size()) - 1))];
+            out += unit;
+            // Mostly whole pairs, now and then a lone half.
+            if (unit >= 0xD800 && unit <= 0xDBFF && between(0, 3) > 0) {
+                out += pick({char16_t{0xDE00}, char16_t{0xDE01}});
+            }
         }
         return out;
     }
@@ -63,7 +71,8 @@ class RandomCases {
             case 1:
                 return between(-2, 6);
             case 2:
-                return pick({-2147483647 - 1, 2147483647, 65536 + 97, 46, 65});
+                return pick(
+                    {-2147483647 - 1, 2147483647, 65536 + 97, 46, 65, 0x1F600, 0x1F601, 0xD83D});
             case 3:
                 // Counts of one unit and positions in texts of the length drawn.
                 return between(0, maxLength_ / 8);
@@ -126,8 +135,12 @@ class RandomCases {
     json fewCountedRules(const std::u16string& units) {
         json list = json::array();
         for (int32_t r = between(1, 2); r > 0; --r) {
-            const char16_t unit =
+            const char16_t picked =
                 units[static_cast<size_t>(between(0, static_cast<int32_t>(units.size()) - 1))];
+            // A surrogate half stands for an emoji, as in the strings.
+            const int32_t unit = picked < 0xD800 || picked > 0xDFFF ? picked
+                                 : picked == 0xDE01                 ? 0x1F601
+                                                                    : 0x1F600;
             json conditions = json::array(
                 {{{"conditionOperator", between(15, 18)}, {"conditionIntValue2", between(0, 3)}}});
             // The unit alone, a small range around it (each way of writing one), or a string.
@@ -172,7 +185,7 @@ class RandomCases {
     // JSON strings hold only whole code points: a surrogate half stands for the whole pair.
     static std::string toUtf8(char16_t unit) {
         if (unit >= 0xD800 && unit <= 0xDFFF) {
-            return "\xF0\x9F\x98\x80";
+            return unit == 0xDE01 ? "\xF0\x9F\x98\x81" : "\xF0\x9F\x98\x80";
         }
         std::string out;
         if (unit < 0x80) {
@@ -205,21 +218,32 @@ std::string describe(std::u16string_view text) {
 std::u16string rebuiltUnitByUnit(const NKBTextValidator& validator, std::u16string_view text,
                                  std::u16string_view textToAppend, int32_t caretPosition,
                                  int32_t selectionStartPosition) {
-    std::u16string buffer(text.size() + textToAppend.size(), u'\0');
+    std::u16string input(textToAppend);
+    if (caretPosition < static_cast<int32_t>(text.size())) {
+        input += text.substr(caretPosition < 0 ? 0 : static_cast<size_t>(caretPosition));
+    }
+    // Twice the input: a replacement may write a unit as a pair.
+    std::u16string buffer(2 * input.size(), u'\0');
     int32_t accepted = 0;
-    const auto take = [&](char16_t unit) {
-        const char16_t result = validator.validateChar(unit, buffer.data(), accepted, accepted,
+    const auto take = [&](char32_t character) {
+        const char32_t result = validator.validateChar(character, buffer.data(), accepted, accepted,
                                                        caretPosition, selectionStartPosition);
-        if (result != 0) {
-            buffer[static_cast<size_t>(accepted++)] = result;
+        if (result > 0xFFFF) {
+            buffer[static_cast<size_t>(accepted++)] =
+                static_cast<char16_t>(0xD800 + ((result - 0x10000) >> 10));
+            buffer[static_cast<size_t>(accepted++)] =
+                static_cast<char16_t>(0xDC00 + ((result - 0x10000) & 0x3FF));
+        } else if (result != 0) {
+            buffer[static_cast<size_t>(accepted++)] = static_cast<char16_t>(result);
         }
     };
-    for (const char16_t unit : textToAppend) {
-        take(unit);
-    }
-    for (size_t i = caretPosition < 0 ? 0 : static_cast<size_t>(caretPosition); i < text.size();
-         ++i) {
-        take(text[i]);
+    if (validator.validation() == 8 && validator.validator()) {
+        // Custom rules take characters: a pair as its code point.
+        CodePoints::forEach(input, take);
+    } else {
+        for (const char16_t unit : input) {
+            take(unit);
+        }
     }
     buffer.resize(static_cast<size_t>(accepted));
     return buffer;

@@ -51,13 +51,35 @@ TEST(TextValidator, NumberKinds) {
         {NKBCharacterValidationInteger, u"-12", u"-12"},
         {NKBCharacterValidationInteger, u"--1", u"-1"},
         {NKBCharacterValidationInteger, u"1.5", u"15"},
-        {NKBCharacterValidationInteger, u"\uFF11\u0661a 2", u"2"},
+        // A full-width digit is its ASCII digit; other scripts' digits are not digits.
+        {NKBCharacterValidationInteger, u"\uFF11\u0661a 2", u"12"},
         {NKBCharacterValidationDecimal, u"1,5", u"1.5"},
         {NKBCharacterValidationDecimal, u"1.2.3", u"1.23"},
         {NKBCharacterValidationDecimal, u"1.2,3", u"1.23"},
         {NKBCharacterValidationDecimal, u",5", u".5"},
         {NKBCharacterValidationDecimal, u"-,-5,", u"-.5"},
     });
+}
+
+// An input method in full-width mode: U+FF01 to U+FF5E are read as "!" to "~" by the kinds that
+// take ASCII only, one unit for one, so positions do not move. The other kinds keep them.
+TEST(TextValidator, FullWidthFormsAsAsciiInTheAsciiKinds) {
+    expectAll({
+        {NKBCharacterValidationInteger, u"\uFF11\uFF12\uFF13", u"123"},
+        {NKBCharacterValidationInteger, u"\uFF0D\uFF15\uFF0D", u"-5"},
+        {NKBCharacterValidationDecimal, u"\uFF13\uFF0C\uFF11\uFF0E\uFF14", u"3.14"},
+        {NKBCharacterValidationAlphanumeric, u"\uFF21\uFF42\uFF19\uFF3F\uFF5F\uFF00", u"Ab9"},
+        {NKBCharacterValidationEmailAddress, u"\uFF41\uFF20\uFF42\uFF0E\uFF0E\uFF43\uFF5E",
+         u"a@b.c~"},
+        {NKBCharacterValidationIPAddress, u"\uFF11\uFF10\uFF0E\uFF10\uFF0E\uFF10\uFF0E\uFF11",
+         u"10.0.0.1"},
+        {NKBCharacterValidationName, u"\uFF41b", u"B"},
+        {NKBCharacterValidationSentence, u"\uFF41b", u"\uFF41b"},
+        {NKBCharacterValidationNone, u"\uFF11", u"\uFF11"},
+    });
+    // Folded before the rules ask about the text: a full-width point counts as the point.
+    EXPECT_EQ(typed(NKBCharacterValidationDecimal, u"1.2\uFF0E3"), u"1.23");
+    EXPECT_EQ(typed(NKBCharacterValidationEmailAddress, u"a\uFF20b@c"), u"a@bc");
 }
 
 TEST(TextValidator, MinusSignAnywhereWhenCaretOrSelectionStartsTheText) {

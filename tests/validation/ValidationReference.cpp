@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 
 #include <cctype>
+#include <vector>
 
 #include "validation/NKBCharacterValidator.h"
 
@@ -51,6 +52,44 @@ int32_t count(const std::u16string& accepted, char16_t unit) {
     return n;
 }
 
+// The characters of a text: a surrogate pair as its code point, any other unit as itself.
+std::vector<char32_t> characters(std::u16string_view text) {
+    std::vector<char32_t> out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
+            out.push_back(0x10000 + ((char32_t{unit} - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            ++i;
+        } else {
+            out.push_back(unit);
+        }
+    }
+    return out;
+}
+
+std::u16string encode(char32_t character) {
+    if (character <= 0xFFFF) {
+        return std::u16string(1, static_cast<char16_t>(character));
+    }
+    const char32_t offset = character - 0x10000;
+    return {static_cast<char16_t>(0xD800 + (offset >> 10)),
+            static_cast<char16_t>(0xDC00 + (offset & 0x3FF))};
+}
+
+int32_t countCharacter(const std::u16string& accepted, char32_t character) {
+    int32_t n = 0;
+    for (const char32_t c : characters(accepted)) {
+        n += c == character ? 1 : 0;
+    }
+    return n;
+}
+
+// Full-width forms as ASCII, for the kinds that take ASCII only.
+char16_t folded(char16_t unit) {
+    return unit >= 0xFF01 && unit <= 0xFF5E ? static_cast<char16_t>(unit - 0xFF01 + u'!') : unit;
+}
+
 int32_t lastIndex(const std::u16string& accepted, char16_t unit) {
     for (int32_t i = static_cast<int32_t>(accepted.size()) - 1; i >= 0; --i) {
         if (accepted[static_cast<size_t>(i)] == unit) {
@@ -64,9 +103,9 @@ char16_t previous(const std::u16string& accepted) {
     return accepted.empty() ? u'\0' : accepted.back();
 }
 
-bool conditionHolds(const NKBCharacterCondition& condition, char16_t ch,
+bool conditionHolds(const NKBCharacterCondition& condition, char32_t ch,
                     const std::u16string& accepted, int32_t pos) {
-    const int32_t unit = ch;
+    const auto unit = static_cast<int32_t>(ch);
     const int32_t v1 = condition.conditionIntValue1();
     const int32_t v2 = condition.conditionIntValue2();
     switch (condition.conditionOperator()) {
@@ -85,9 +124,15 @@ bool conditionHolds(const NKBCharacterCondition& condition, char16_t ch,
         case 6:
             return v1 < unit && unit < v2;
         case 7:
-            return condition.conditionStringValue().has_value() &&
-                   condition.conditionStringValue()->find(std::u16string(1, ch)) !=
-                       std::u16string::npos;
+            if (!condition.conditionStringValue()) {
+                return false;
+            }
+            for (const char32_t c : characters(*condition.conditionStringValue())) {
+                if (c == ch) {
+                    return true;
+                }
+            }
+            return false;
         case 8:
             return pos == v1;
         case 9:
@@ -103,38 +148,45 @@ bool conditionHolds(const NKBCharacterCondition& condition, char16_t ch,
         case 14:
             return v1 < pos && pos < v2;
         case 15:
-            return count(accepted, ch) < v2;
+            return countCharacter(accepted, ch) < v2;
         case 16:
-            return count(accepted, ch) <= v2;
+            return countCharacter(accepted, ch) <= v2;
         case 17:
-            return count(accepted, ch) > v2;
+            return countCharacter(accepted, ch) > v2;
         case 18:
-            return count(accepted, ch) >= v2;
+            return countCharacter(accepted, ch) >= v2;
         case 19:
-            return pos != 0 && accepted[static_cast<size_t>(pos - 1)] == ch;
+            return pos != 0 && characters(accepted).back() == ch;
         default:
             return false;
     }
 }
 
-char16_t performAction(char16_t ch, int32_t action, int32_t value) {
+char32_t performAction(char32_t ch, int32_t action, int32_t value) {
     switch (action) {
         case 0:
             return ch;
         case 1:
             return 0;
         case 2:
-            return inUppercaseSet(ch) ? ch : cToUpper(ch);
+            return ch > 0xFFFF || inUppercaseSet(static_cast<char16_t>(ch))
+                       ? ch
+                       : cToUpper(static_cast<char16_t>(ch));
         case 3:
-            return inLowercaseSet(ch) ? ch : cToLower(ch);
+            return ch > 0xFFFF || inLowercaseSet(static_cast<char16_t>(ch))
+                       ? ch
+                       : cToLower(static_cast<char16_t>(ch));
         case 4:
-            return static_cast<char16_t>(value & 0xFFFF);
+            // Only a character may replace one: no surrogate, nothing past U+10FFFF.
+            return value < 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)
+                       ? 0
+                       : static_cast<char32_t>(value);
         default:
             return ch;
     }
 }
 
-char16_t customRules(const NKBCharacterValidator& validator, char16_t ch,
+char32_t customRules(const NKBCharacterValidator& validator, char32_t ch,
                      const std::u16string& accepted, int32_t pos) {
     for (const auto& rule : validator.rules()) {
         bool allHold = true;
@@ -152,7 +204,8 @@ char16_t customRules(const NKBCharacterValidator& validator, char16_t ch,
                          validator.otherCharacterActionIntValue());
 }
 
-// One unit appended after the accepted text: pos and textLength are both its length.
+// One unit appended after the accepted text by a built-in kind: pos and textLength are both its
+// length.
 char16_t judge(const Settings& s, char16_t ch, const std::u16string& accepted, int32_t caret,
                int32_t selectionStart) {
     const auto pos = static_cast<int32_t>(accepted.size());
@@ -162,11 +215,11 @@ char16_t judge(const Settings& s, char16_t ch, const std::u16string& accepted, i
     }
     switch (s.validation) {
         case 0:
+        case 8:  // custom without rules; with them, see validate
             return ch;
-        case 8:
-            return s.validator == nullptr ? ch : customRules(*s.validator, ch, accepted, pos);
         case 1:
         case 2:
+            ch = folded(ch);
             if (isDigit(ch)) {
                 return ch;
             }
@@ -181,6 +234,7 @@ char16_t judge(const Settings& s, char16_t ch, const std::u16string& accepted, i
             }
             return 0;
         case 3:
+            ch = folded(ch);
             return isAsciiLetter(ch) || isDigit(ch) ? ch : 0;
         case 4:
             if (isLetter(ch) && inLowercaseSet(ch) && (pos == 0 || previous(accepted) == u' ')) {
@@ -205,6 +259,7 @@ char16_t judge(const Settings& s, char16_t ch, const std::u16string& accepted, i
             }
             return 0;
         case 5:
+            ch = folded(ch);
             if (isAsciiLetter(ch) || isDigit(ch)) {
                 return ch;
             }
@@ -219,6 +274,7 @@ char16_t judge(const Settings& s, char16_t ch, const std::u16string& accepted, i
             }
             return 0;
         case 6: {
+            ch = folded(ch);
             const int32_t lastDot = lastIndex(accepted, u'.');
             if (lastDot < 0) {
                 if (isDigit(ch)) {
@@ -251,21 +307,31 @@ char16_t judge(const Settings& s, char16_t ch, const std::u16string& accepted, i
 std::u16string validate(const Settings& settings, std::u16string_view text,
                         std::u16string_view textToAppend, int32_t caretPosition,
                         int32_t selectionStartPosition) {
+    std::u16string input(textToAppend);
+    if (caretPosition < static_cast<int32_t>(text.size())) {
+        input += text.substr(caretPosition < 0 ? 0 : static_cast<size_t>(caretPosition));
+    }
     std::u16string accepted;
-    const auto take = [&](char16_t unit) {
+    if (settings.validation == 8 && settings.validator != nullptr) {
+        // Custom rules judge characters; half a pair is no character and never placed.
+        for (const char32_t character : characters(input)) {
+            if ((character >= 0xD800 && character <= 0xDFFF) ||
+                (settings.lineType != 2 && (character == 0x0D || character == 0x0A))) {
+                continue;
+            }
+            const char32_t result = customRules(*settings.validator, character, accepted,
+                                                static_cast<int32_t>(accepted.size()));
+            if (result != 0) {
+                accepted += encode(result);
+            }
+        }
+        return accepted;
+    }
+    for (const char16_t unit : input) {
         const char16_t result =
             judge(settings, unit, accepted, caretPosition, selectionStartPosition);
         if (result != 0) {
             accepted += result;
-        }
-    };
-    for (const char16_t unit : textToAppend) {
-        take(unit);
-    }
-    if (caretPosition < static_cast<int32_t>(text.size())) {
-        for (size_t i = caretPosition < 0 ? 0 : static_cast<size_t>(caretPosition); i < text.size();
-             ++i) {
-            take(text[i]);
         }
     }
     return accepted;
