@@ -19,6 +19,8 @@
 
 namespace {
 
+// The canvas's drawing, in JavaScript.
+// clang-format off
 EM_JS(void, drawBackground, (int width, int height), {
     const context = document.querySelector('#game').getContext('2d');
     context.fillStyle = '#1d2030';
@@ -43,6 +45,7 @@ EM_JS(void, drawField,
     UTF8ToString(text).split('\n').forEach(
         (line, row) => context.fillText(line, x + 8, y + 24 + row * 22));
 });
+// clang-format on
 
 struct Rect {
     int x = 0;
@@ -91,7 +94,7 @@ std::string quoted(std::string_view text) {
 }
 
 class Game {
-public:
+  public:
     static Game& shared() {
         static Game game;
         return game;
@@ -106,20 +109,20 @@ public:
         // A press on the canvas keeps the focus in the keyboard's input (its default would take
         // it); the release is a tap beside the declared fields (a tap on one reaches the bridge's
         // input over it).
-        emscripten_set_mousedown_callback("#game", nullptr, EM_TRUE,
-                                          [](int, const EmscriptenMouseEvent*, void*) -> EM_BOOL {
-                                              return EM_TRUE;
-                                          });
-        emscripten_set_mouseup_callback("#game", nullptr, EM_TRUE,
-                                        [](int, const EmscriptenMouseEvent* event, void*) -> EM_BOOL {
-                                            shared().tap(event->targetX, event->targetY);
-                                            return EM_TRUE;
-                                        });
+        emscripten_set_mousedown_callback(
+            "#game", nullptr, EM_TRUE,
+            [](int, const EmscriptenMouseEvent*, void*) -> EM_BOOL { return EM_TRUE; });
+        emscripten_set_mouseup_callback(
+            "#game", nullptr, EM_TRUE,
+            [](int, const EmscriptenMouseEvent* event, void*) -> EM_BOOL {
+                shared().tap(event->targetX, event->targetY);
+                return EM_TRUE;
+            });
         layout();
         draw();
     }
 
-private:
+  private:
     void layout() {
         int width = 0;
         int height = 0;
@@ -136,10 +139,12 @@ private:
         for (size_t index = 0; index < fields_.size(); ++index) {
             const Field& field = fields_[index];
             json += (index == 0 ? "" : ",") + std::string("{\"id\": ") + std::to_string(index) +
-                    ", \"x\": " + std::to_string(field.box.x) + ", \"y\": " +
-                    std::to_string(field.box.y) + ", \"width\": " + std::to_string(field.box.width) +
-                    ", \"height\": " + std::to_string(field.box.height) + ", \"label\": " +
-                    quoted(field.label) + ", \"configuration\": " + field.configuration + "}";
+                    ", \"x\": " + std::to_string(field.box.x) +
+                    ", \"y\": " + std::to_string(field.box.y) +
+                    ", \"width\": " + std::to_string(field.box.width) +
+                    ", \"height\": " + std::to_string(field.box.height) +
+                    ", \"label\": " + quoted(field.label) +
+                    ", \"configuration\": " + field.configuration + "}";
         }
         NKBDeclareFields((json + "]").c_str());
     }
@@ -243,7 +248,9 @@ private:
     }
 
     std::array<Field, 2> fields_{{
-        {"Name", R"({"characterValidation": 4, "autocapitalizationType": 2, "hasNext": true})", {},
+        {"Name",
+         R"({"characterValidation": 4, "autocapitalizationType": 2, "hasNext": true})",
+         {},
          ""},
         {"Message", R"({"lineType": 1, "characterLimit": 60, "emojisAllowed": true})", {}, ""},
     }};
