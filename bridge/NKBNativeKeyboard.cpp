@@ -42,14 +42,20 @@ NKBNativeKeyboard::NKBNativeKeyboard(const NKBUnityCallback::Functions& callback
       metrics_(unityCallback_, *window_, application.screen(), application.hardwareKeyboard()) {}
 
 void NKBNativeKeyboard::initialize(const NKBUnityCallback::Functions& callbacks) {
-    // The controller being replaced finishes with its engine while it is still the singleton.
-    const auto previous = getInstance();
+    auto& application = platform::Application::shared();
+    // The controller being replaced finishes with its engine while it is still the singleton,
+    // and the new one takes the keyboard over as it stands. Only within one application: a
+    // controller left from an application that has ended (a test's or a simulator session's) has
+    // no keyboard, views or tasks of this one to hand over.
+    auto previous = getInstance();
+    if (previous && &previous->keyWindow() != &application.keyWindow()) {
+        previous = nullptr;
+    }
     if (previous) {
         previous->letGo();
     }
     // The constructor is private, so make_shared cannot reach it.
-    std::shared_ptr<NKBNativeKeyboard> controller(
-        new NKBNativeKeyboard(callbacks, platform::Application::shared()));
+    std::shared_ptr<NKBNativeKeyboard> controller(new NKBNativeKeyboard(callbacks, application));
     {
         auto& holder = singleton();
         const std::lock_guard lock(holder.mutex);

@@ -182,6 +182,10 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
                           const std::u16string& replacement);
     void handleTextChange(platform::TextInput& input);
 
+    // The window the hidden views live in; the controller keeps it alive, so no other
+    // application's window ever takes its address.
+    const platform::Window& keyWindow() const { return *window_; }
+
     // The uptime clock, in seconds.
     double now() const;
 

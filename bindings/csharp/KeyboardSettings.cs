@@ -155,19 +155,20 @@ namespace Nkb
     public enum CharacterAction
     {
         Allow = 0,
-        // The unit is removed.
+        // The character is removed.
         Block = 1,
         // ASCII letters only.
         ToUpper = 2,
         ToLower = 3,
-        // The unit becomes the action's value, a character from U+0001 to U+FFFF that is not a
-        // surrogate (0 removes the unit).
+        // The character becomes the action's value, a character from U+0001 to U+10FFFF that is
+        // not a surrogate (0 removes the character).
         Replace = 4,
     }
 
-    // Value1 and Value2 are the operands: a UTF-16 unit (0 to 0xFFFF), a position (the index the
-    // unit takes in the accepted text, 0 or more) or, for the occurrence tests, Value2 alone (a
-    // count, 0 or more).
+    // Value1 and Value2 are the operands: a character's code point (0 to 0x10FFFF; a character
+    // beyond U+FFFF is judged whole, as one), a position (the UTF-16 index the character takes in
+    // the accepted text, 0 or more) or, for the occurrence tests, Value2 alone (a count, 0 or
+    // more).
     public enum ConditionOperator
     {
         CharacterEqual = 0,
@@ -212,8 +213,8 @@ namespace Nkb
 
         // Throws ArgumentException for what no unit could meet or the bridge cannot do: a rule or
         // condition that is null, an action or operator outside its enum, a replacement that is
-        // not one character of U+0001 to U+FFFF (nor a surrogate; 0 removes), a unit operand
-        // outside 0 to 0xFFFF, a negative position or count, a rule without conditions (it never
+        // not one character of U+0001 to U+10FFFF (nor a surrogate; 0 removes), a character
+        // operand outside 0 to 0x10FFFF, a negative position or count, a rule without conditions (it never
         // matches) and an in-string test without characters.
         public void Check()
         {
@@ -404,27 +405,23 @@ namespace Nkb
             }
             string what = value < 0 || value > 0x10FFFF
                 ? string.Format(CultureInfo.InvariantCulture, "{0}, which no character has", value)
-                : value > 0xFFFF
-                ? string.Format(CultureInfo.InvariantCulture,
-                    "U+{0:X}, a character beyond U+FFFF: a rule puts one UTF-16 unit in place of one, and this character takes two",
-                    value)
                 : value >= 0xD800 && value <= 0xDFFF
                 ? string.Format(CultureInfo.InvariantCulture, "0x{0:X4}, a surrogate, which alone is no character", value)
                 : null;
             if (what != null)
             {
                 throw Because(parameter,
-                    "The value of {0} (Replace) is {1}. Give a character from U+0001 to U+FFFF that is not a surrogate (0xD800 to 0xDFFF), or 0 to remove the unit.",
+                    "The value of {0} (Replace) is {1}. Give a character from U+0001 to U+10FFFF that is not a surrogate (0xD800 to 0xDFFF), or 0 to remove the character.",
                     setting, what);
             }
         }
 
         public static void UnlessUnit(int value, string parameter, string setting)
         {
-            if (value < 0 || value > 0xFFFF)
+            if (value < 0 || value > 0x10FFFF)
             {
                 throw Because(parameter,
-                    "{0} is {1}, which no unit has: the rules compare UTF-16 units, 0 to 0xFFFF (a character beyond U+FFFF arrives as two surrogate units, 0xD800 to 0xDFFF).",
+                    "{0} is {1}, which no character has: the rules compare code points, 0 to 0x10FFFF (a character beyond U+FFFF is judged whole, as one).",
                     setting, value);
             }
         }

@@ -701,11 +701,14 @@ static class Program
             () => Check(ThrownOnWorker(requests[3].Value) == null, "Restore is taken on a worker thread"),
             Wait(0.5),
             () => Check(ThrownOnWorker(requests[4].Value) == null, "RequestTextEditUpdate is taken on a worker thread"));
+        // Shutdown and Initialize keep the one update loop (a tick every 0.1 s from 0): the push is
+        // applied at 0.6, so the "v" typed at 0.6 waits for a tick whose pass finds no request; the
+        // hide's tick (0.7) has one, and the next pass without one comes once the keyboard is gone.
         Expect(
             "0.300 Shown",
             "0.300 HeightChanged 873",
-            "0.600 TextChanged \"wv\" 2 2",
             "1.000 Hidden",
+            "1.000 TextChanged \"wv\" 2 2",
             "1.000 HeightChanged 0",
             "1.500 Shown",
             "1.500 HeightChanged 873");
@@ -843,8 +846,9 @@ static class Program
         return new CharacterRules().Add(new CharacterRule(action, value, conditions));
     }
 
-    // Each refusal names the setting and its value; the field shown before goes on. Rules see
-    // UTF-16 units, so a rule on the surrogate range takes every character beyond U+FFFF.
+    // Each refusal names the setting and its value; the field shown before goes on. Rules judge
+    // characters by code point, so a rule on U+10000 to U+10FFFF takes every character beyond
+    // U+FFFF, both its units.
     static void SettingsRefused()
     {
         var letter = new CharacterCondition(ConditionOperator.CharacterEqual, 'a');
@@ -853,8 +857,6 @@ static class Program
             new { Settings = new KeyboardSettings { KeyboardType = (KeyboardType)7 }, Says = "KeyboardType is 7" },
             new { Settings = new KeyboardSettings { ReturnKey = (ReturnKey)(-1) }, Says = "ReturnKey is -1" },
             new { Settings = new KeyboardSettings { CharacterLimit = -1 }, Says = "CharacterLimit is -1" },
-            new { Settings = new KeyboardSettings { CustomRules = Rule(CharacterAction.Replace, 0x1F600, letter) },
-                Says = "CustomRules.Rules[0].Action (Replace) is U+1F600" },
             new { Settings = new KeyboardSettings { CustomRules = Rule(CharacterAction.Replace, -1, letter) },
                 Says = "is -1, which no character has" },
             new { Settings = new KeyboardSettings { CustomRules = Rule(CharacterAction.Replace, 0x110000, letter) },
@@ -862,16 +864,16 @@ static class Program
             new { Settings = new KeyboardSettings { CustomRules = Rule(CharacterAction.Replace, 0xDC00, letter) },
                 Says = "0xDC00, a surrogate" },
             new { Settings = new KeyboardSettings { CustomRules = new CharacterRules
-                    { OtherCharacterAction = CharacterAction.Replace, OtherCharacterActionValue = 0x1F600 } },
-                Says = "CustomRules.OtherCharacterAction (Replace) is U+1F600" },
+                    { OtherCharacterAction = CharacterAction.Replace, OtherCharacterActionValue = 0xD800 } },
+                Says = "CustomRules.OtherCharacterAction (Replace) is 0xD800, a surrogate" },
             new { Settings = new KeyboardSettings { CustomRules = Rule((CharacterAction)5, 0, letter) },
                 Says = "CustomRules.Rules[0].Action is 5" },
             new { Settings = new KeyboardSettings { CustomRules = Rule(CharacterAction.Block, 0,
-                    new CharacterCondition(ConditionOperator.CharacterEqual, 0x1F600)) },
-                Says = "CustomRules.Rules[0].Conditions[0].Value1 is 128512, which no unit has" },
+                    new CharacterCondition(ConditionOperator.CharacterEqual, 0x110000)) },
+                Says = "CustomRules.Rules[0].Conditions[0].Value1 is 1114112, which no character has" },
             new { Settings = new KeyboardSettings { CustomRules = Rule(CharacterAction.Block, 0, letter,
                     new CharacterCondition(ConditionOperator.CharacterRangeInclusive, 'a', -1)) },
-                Says = "Conditions[1].Value2 is -1, which no unit has" },
+                Says = "Conditions[1].Value2 is -1, which no character has" },
             new { Settings = new KeyboardSettings { CustomRules = Rule(CharacterAction.Block, 0,
                     new CharacterCondition(ConditionOperator.PositionGreater, -1)) },
                 Says = "Value1 is -1, which no position is" },
@@ -899,14 +901,16 @@ static class Program
             Rule(CharacterAction.Replace, '\u00e9', letter),
             Rule(CharacterAction.Replace, 0xFFFF, letter),
             Rule(CharacterAction.Replace, 0xE000, letter),
+            Rule(CharacterAction.Replace, 0x1F600, letter),
+            Rule(CharacterAction.Block, 0, new CharacterCondition(ConditionOperator.CharacterEqual, 0x1F600)),
             Rule(CharacterAction.Block, -5, letter),
             Rule(CharacterAction.Allow, 0, new CharacterCondition(ConditionOperator.CharacterRangeInclusive, 0, 0xFFFF)),
             Rule(CharacterAction.Allow, 0, new CharacterCondition(ConditionOperator.OccurrencesLess, -7, 3)),
         };
-        var noSurrogates = Rule(CharacterAction.Block, 0,
-            new CharacterCondition(ConditionOperator.CharacterRangeInclusive, 0xD800, 0xDFFF));
+        var beyondTheBasicPlane = Rule(CharacterAction.Block, 0,
+            new CharacterCondition(ConditionOperator.CharacterRangeInclusive, 0x10000, 0x10FFFF));
         Play(
-            () => NativeKeyboard.Show("", 0, 0, new KeyboardSettings { EmojisAllowed = true, CustomRules = noSurrogates }),
+            () => NativeKeyboard.Show("", 0, 0, new KeyboardSettings { EmojisAllowed = true, CustomRules = beyondTheBasicPlane }),
             Wait(0.5),
             () =>
             {
