@@ -11,6 +11,8 @@ packages+=(binutils pkgconf libmono-2.0-dev)
 # The web build and its browser suite: Debian's emscripten (with its node and node-acorn) and
 # Debian's Chromium, driven over its DevTools pipe.
 packages+=(emscripten nodejs chromium)
+# TypeScript's compiler checks the JavaScript module's declarations.
+packages+=(node-typescript)
 if [[ "${NKB_WITH_FUZZERS:-0}" == 1 ]]; then
     packages+=(clang-14 libclang-rt-14-dev)
 fi

@@ -1,10 +1,15 @@
 // The browser suite: plays scenario files through the web build in headless Chromium, as a user
 // on a phone would act (key events, text insertion, taps, shift+arrows, input-method
 // compositions), with the protocol's virtual time for every wait, and compares the engine's
-// callbacks, times included, with the expected transcripts.
+// callbacks, times included, with the expected transcripts. Each scenario plays twice: once with
+// the engine on the C ABI and once on the JavaScript module ("(module)" after its name). The
+// C++ game example plays the sessions of --game-scenarios and the web demo those of
+// --demo-scenarios, compared without times (each starts its bridge as it loads, so the update's
+// phase is its own).
 //
 // Usage: node tests/web/run.mjs --site DIR --scenarios DIR [--scenarios DIR...]
-//            [--emoji-ranges FILE] [--browser PATH] [--filter TEXT]
+//            [--game-scenarios DIR] [--demo-scenarios DIR] [--emoji-ranges FILE]
+//            [--browser PATH] [--filter TEXT] [--api abi|module]
 // Ends with a line "N passed, N failed" and exits with 1 when any case failed.
 import http from 'node:http';
 import {readFileSync, readdirSync, statSync, existsSync} from 'node:fs';
@@ -14,12 +19,15 @@ import {parseScenario, unsupportedCommands} from './scenario.mjs';
 import {KeyboardPlayer} from './keyboard.mjs';
 import {User} from './user.mjs';
 
-const options = {site: null, scenarios: [], emojiRanges: null, browser: '/usr/bin/chromium',
-                 filter: ''};
+const options = {site: null, scenarios: [], gameScenarios: [], demoScenarios: [], emojiRanges: null,
+                 browser: '/usr/bin/chromium', filter: '', apis: ['abi', 'module']};
 for (let index = 2; index < process.argv.length; index += 2) {
   const [flag, value] = [process.argv[index], process.argv[index + 1]];
   if (flag === '--site') options.site = value;
   else if (flag === '--scenarios') options.scenarios.push(value);
+  else if (flag === '--game-scenarios') options.gameScenarios.push(value);
+  else if (flag === '--demo-scenarios') options.demoScenarios.push(value);
+  else if (flag === '--api') options.apis = [value];
   else if (flag === '--emoji-ranges') options.emojiRanges = value;
   else if (flag === '--browser') options.browser = value;
   else if (flag === '--filter') options.filter = value;
@@ -64,7 +72,7 @@ function scenarioFiles(root) {
 }
 
 // A fresh page on the mobile viewport with the test engine loaded, its clock paused at 0.
-async function openSession(browser, origin) {
+async function openSession(browser, origin, api = 'abi') {
   const page = await browser.newPage();
   await page.send('Page.enable');
   await page.send('Runtime.enable');
@@ -74,7 +82,7 @@ async function openSession(browser, origin) {
   const keyboard = new KeyboardPlayer(page);
   await keyboard.attach();
   const loaded = page.waitFor('Page.loadEventFired', () => true, 'the test page to load');
-  await page.send('Page.navigate', {url: `${origin}/test/index.html`});
+  await page.send('Page.navigate', {url: `${origin}/test/index.html?api=${api}`});
   await loaded;
   await page.evaluate('harness.ready');
   await page.send('Emulation.setVirtualTimePolicy', {policy: 'pause'});
@@ -86,8 +94,8 @@ async function openSession(browser, origin) {
   return {page, keyboard, user: new User(page, keyboard)};
 }
 
-async function playScenario(browser, origin, commands) {
-  const {page, keyboard, user} = await openSession(browser, origin);
+async function playScenario(browser, origin, commands, api) {
+  const {page, keyboard, user} = await openSession(browser, origin, api);
   try {
     for (const command of commands) {
       await user.run(command);
@@ -184,9 +192,15 @@ try {
     report(accessibility,
            await accessibilityCase(browser, origin).catch((error) => [`  ${error.message}`]));
   }
-  for (const root of options.scenarios) {
+  const cases = [
+    ...options.scenarios.flatMap((root) => options.apis.map((api) => ({root, api}))),
+    ...options.gameScenarios.map((root) => ({root, api: 'game'})),
+    ...options.demoScenarios.map((root) => ({root, api: 'demo'})),
+  ];
+  for (const {root, api} of cases) {
     for (const file of scenarioFiles(root)) {
-      const name = relative(root, file).replace(/\.scenario$/, '');
+      const name = relative(root, file).replace(/\.scenario$/, '') +
+        (api === 'abi' ? '' : ` (${api})`);
       if (!name.includes(options.filter)) continue;
       const commands = parseScenario(readFileSync(file, 'utf8'));
       const unsupported = unsupportedCommands(commands);
@@ -198,7 +212,11 @@ try {
         .split('\n').filter((line) => line !== '');
       let problems;
       try {
-        problems = compare(expected, await playScenario(browser, origin, commands));
+        let actual = await playScenario(browser, origin, commands, api);
+        if (api === 'game' || api === 'demo') {
+          actual = actual.map((line) => line.replace(/^\d+\.\d{3} /, ''));
+        }
+        problems = compare(expected, actual);
       } catch (error) {
         problems = [`  ${error.message}`];
       }
