@@ -12,6 +12,8 @@ packages+=(binutils pkgconf libmono-2.0-dev)
 # three engines: Debian's Chromium (its DevTools pipe), Firefox ESR (its WebDriver BiDi) and
 # WebKitGTK (WebKitWebDriver with MiniBrowser, on an Xvfb display).
 packages+=(emscripten nodejs chromium firefox-esr webkit2gtk-driver xvfb xauth)
+# TypeScript's compiler checks the JavaScript module's declarations.
+packages+=(node-typescript)
 if [[ "${NKB_WITH_FUZZERS:-0}" == 1 ]]; then
     packages+=(clang-14 libclang-rt-14-dev)
 fi

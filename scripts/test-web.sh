@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The browser suite: builds the web build and plays the scenario files in three engines,
 # headless Chromium, Firefox ESR and WebKitGTK (MiniBrowser under Xvfb), each through
-# tests/web/run.mjs, comparing the engine's callbacks with the expected transcripts; also compares
-# the web build's emoji set with the native build's (build/, made by scripts/build.sh). Each engine
-# ends with its own "ENGINE: N passed, N failed, N skipped"; fails when a case fails in any.
+# tests/web/run.mjs: every scenario through the C ABI and through the JavaScript module, and the
+# sessions of the C++ game example and of the web demo, comparing the engine's callbacks with the
+# expected transcripts; also compares the web build's emoji set with the native build's (build/,
+# made by scripts/build.sh). Each engine ends with its own "ENGINE: N passed, N failed, N skipped";
+# fails when a case fails in any.
 # Then, with the native build's host (build/app/nkb-host), the differential run in each engine:
 # NKB_DIFFERENTIAL_SESSIONS random sessions (0: none; by default 150, and 60 in Firefox, which
 # has stopped answering after about a hundred sessions on a loaded machine) played on the
@@ -36,6 +38,7 @@ status=0
 for engine in "${engines[@]}"; do
     command=(node --experimental-websocket --no-warnings tests/web/run.mjs --engine "$engine"
         --site build-web/site --scenarios tests/scenarios --scenarios tests/web/scenarios
+        --game-scenarios tests/web/cpp-game --demo-scenarios tests/web/demo
         ${ranges:+--emoji-ranges "$ranges"} "${args[@]}")
     if [[ "$engine" == chromium && -n "${NKB_CHROMIUM:-}" ]]; then
         command+=(--browser "$NKB_CHROMIUM")

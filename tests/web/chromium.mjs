@@ -98,14 +98,14 @@ export class Chromium {
       'the keyboard is played as the visual viewport';
   }
 
-  // What this engine cannot play, by command name, with the reason; none here.
   // What this engine cannot play, by command name, with the reason.
   unplayable() {
     return new Map([['unicode-entry', 'no GTK input method in Chromium']]);
   }
 
-  // A fresh page on the mobile viewport with the test engine loaded, its clock paused at 0.
-  async openSession(origin) {
+  // A fresh page on the mobile viewport with the test engine (on API, see page/harness.js)
+  // loaded, its clock paused at 0.
+  async openSession(origin, api = 'abi') {
     const page = await this.browser.newPage();
     await page.send('Page.enable');
     await page.send('Runtime.enable');
@@ -115,7 +115,7 @@ export class Chromium {
     const keyboard = new KeyboardPlayer(page, {geometry: this.geometry});
     await keyboard.attach();
     const loaded = page.waitFor('Page.loadEventFired', () => true, 'the test page to load');
-    const query = this.geometry ? '' : '?keyboard=viewport';
+    const query = this.geometry ? `?api=${api}` : `?api=${api}&keyboard=viewport`;
     await page.send('Page.navigate', {url: `${origin}/test/index.html${query}`});
     await loaded;
     await page.evaluate('harness.ready');

@@ -160,7 +160,7 @@ export class Firefox {
     return new Map([['unicode-entry', 'no GTK input method in Firefox']]);
   }
 
-  async openSession(origin) {
+  async openSession(origin, api = 'abi') {
     // A tab of its own, activated: it has the focus, which the first headless one does not.
     if (!this.context) {
       const {context} = await this.browser.send('browsingContext.create', {type: 'tab'});
@@ -171,7 +171,7 @@ export class Firefox {
     }
     const context = this.context;
     await this.browser.send('browsingContext.navigate', {
-      context, url: `${origin}/test/index.html${pageQuery}`, wait: 'complete',
+      context, url: `${origin}/test/index.html${pageQuery(api)}`, wait: 'complete',
     });
     return new FirefoxSession(this.browser, this.chrome, context).start();
   }

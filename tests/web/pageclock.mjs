@@ -1,7 +1,8 @@
 // What the sessions on the page's own clock and keyboard share (Firefox's and WebKit's): the
 // page opened with page/clock.js and page/keyboard.js at work, the driver's clock, the keyboard's
 // hide button, and a tap as WebDriver's pointer actions, which both drivers speak.
-export const pageQuery = '?clock=driver&keyboard=viewport';
+// The test page's query, with the engine's API (see page/harness.js).
+export const pageQuery = (api) => `?api=${api}&clock=driver&keyboard=viewport`;
 const settleMs = 50;
 
 export class PageClockSession {

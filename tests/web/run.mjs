@@ -2,12 +2,17 @@
 // Firefox or WebKitGTK), as a user on a phone would act (key events, text insertion, taps,
 // shift+arrows, input-method compositions), on a clock that moves only for the scenario's waits
 // (Chromium's virtual time, elsewhere the page's clock moved by the driver), and compares the
-// engine's callbacks, times included, with the expected transcripts. A case with a command the
-// engine cannot play is skipped by name with the reason.
+// engine's callbacks, times included, with the expected transcripts. Each scenario plays twice:
+// once with the engine on the C ABI and once on the JavaScript module ("(module)" after its name).
+// The C++ game example plays the sessions of --game-scenarios and the web demo those of
+// --demo-scenarios, compared without times (each starts its bridge as it loads, so the update's
+// phase is its own). A case with a command the engine cannot play is skipped by name with the
+// reason.
 //
 // Usage: node tests/web/run.mjs --site DIR --scenarios DIR [--scenarios DIR...]
-//            [--emoji-ranges FILE] [--engine chromium|firefox|webkit] [--browser PATH]
-//            [--filter TEXT]
+//            [--game-scenarios DIR] [--demo-scenarios DIR] [--emoji-ranges FILE]
+//            [--engine chromium|firefox|webkit] [--browser PATH] [--filter TEXT]
+//            [--api abi|module]
 // Ends with a line "ENGINE: N passed, N failed, N skipped" and exits with 1 when any case failed.
 import {readFileSync, readdirSync, existsSync} from 'node:fs';
 import {join, relative} from 'node:path';
@@ -16,12 +21,15 @@ import {parseScenario, unsupportedCommands} from './scenario.mjs';
 import {User} from './user.mjs';
 import {launchEngine, protocolTimeoutMs} from './engines.mjs';
 
-const options = {site: null, scenarios: [], emojiRanges: null, engine: 'chromium', browser: null,
-                 filter: ''};
+const options = {site: null, scenarios: [], gameScenarios: [], demoScenarios: [], emojiRanges: null,
+                 engine: 'chromium', browser: null, filter: '', apis: ['abi', 'module']};
 for (let index = 2; index < process.argv.length; index += 2) {
   const [flag, value] = [process.argv[index], process.argv[index + 1]];
   if (flag === '--site') options.site = value;
   else if (flag === '--scenarios') options.scenarios.push(value);
+  else if (flag === '--game-scenarios') options.gameScenarios.push(value);
+  else if (flag === '--demo-scenarios') options.demoScenarios.push(value);
+  else if (flag === '--api') options.apis = [value];
   else if (flag === '--emoji-ranges') options.emojiRanges = value;
   else if (flag === '--browser') options.browser = value;
   else if (flag === '--engine') options.engine = value;
@@ -47,8 +55,8 @@ function scenarioFiles(root) {
   return files.sort();
 }
 
-async function playScenario(engine, origin, commands) {
-  const session = await engine.openSession(origin);
+async function playScenario(engine, origin, commands, api) {
+  const session = await engine.openSession(origin, api);
   try {
     const user = new User(session);
     for (const command of commands) {
@@ -153,9 +161,15 @@ try {
       ++skipped;
     }
   }
-  for (const root of options.scenarios) {
+  const cases = [
+    ...options.scenarios.flatMap((root) => options.apis.map((api) => ({root, api}))),
+    ...options.gameScenarios.map((root) => ({root, api: 'game'})),
+    ...options.demoScenarios.map((root) => ({root, api: 'demo'})),
+  ];
+  for (const {root, api} of cases) {
     for (const file of scenarioFiles(root)) {
-      const name = relative(root, file).replace(/\.scenario$/, '');
+      const name = relative(root, file).replace(/\.scenario$/, '') +
+        (api === 'abi' ? '' : ` (${api})`);
       if (!name.includes(options.filter)) continue;
       const commands = parseScenario(readFileSync(file, 'utf8'));
       const unsupported = unsupportedCommands(commands);
@@ -179,8 +193,12 @@ try {
       }
       const expected = readFileSync(file.replace(/\.scenario$/, '.expected'), 'utf8')
         .split('\n').filter((line) => line !== '');
-      const play = () => playScenario(engine, origin, commands)
-        .then((actual) => compare(expected, actual), (error) => [`  ${error.message}`]);
+      // The game and the demo start their bridges as they load: their times are their own.
+      const untimed = api === 'game' || api === 'demo';
+      const play = () => playScenario(engine, origin, commands, api)
+        .then((actual) => compare(expected, untimed ?
+                                    actual.map((line) => line.replace(/^\d+\.\d{3} /, '')) : actual),
+              (error) => [`  ${error.message}`]);
       let problems = await play();
       if (problems.length > 0) {
         // A browser's timing under a heavily loaded machine can slip (Chromium's virtual clock

@@ -7,15 +7,16 @@ const signatures = {
   'type': ['text'], 'paste': ['text'], 'return': [], 'delete': [], 'select': ['int', 'int'],
   'dismiss': [], 'wait': ['number'], 'state': [], 'echo': ['text'],
   'compose': ['text'], 'commit': [], 'composition-callback': ['word'], 'declare': ['config'],
-  // Only in the browser: a tap on the page outside the game, a tap on the game's canvas, the
-  // keyboard's own hide button, a word deletion (ctrl+backspace), the focused hidden input as a
-  // transcript line, and a transcript line for each focus of a hidden input. Then a tap where the
-  // game draws a declared field, a password manager's fill of one, a transcript line for each
-  // focus of the bridge's elements with the tap event whose handling made it, and the declared
-  // fields the page has laid over the canvas as transcript lines.
-  'tap-outside': [], 'tap-game': [], 'keyboard-hide-button': [], 'word-delete': [], 'field': [],
-  'trace-focus': [], 'tap-field': ['int'], 'fill': ['int', 'text'], 'trace-tap-focus': [],
-  'declared-fields': [],
+  // Only in the browser: a tap on the page outside the game, a tap on the game's canvas, a tap
+  // at a point of the page (CSS pixels), the keyboard's own hide button, a word deletion
+  // (ctrl+backspace), the focused hidden input as a transcript line, and a transcript line for
+  // each focus of a hidden input. Then a tap where the game draws a declared field, a password
+  // manager's fill of one, a transcript line for each focus of the bridge's elements with the tap
+  // event whose handling made it, and the declared fields the page has laid over the canvas as
+  // transcript lines.
+  'tap-outside': [], 'tap-game': [], 'tap': ['number', 'number'], 'keyboard-hide-button': [],
+  'word-delete': [], 'field': [], 'trace-focus': [], 'tap-field': ['int'], 'fill': ['int', 'text'],
+  'trace-tap-focus': [], 'declared-fields': [],
   // Only in the browser as well: an input method's events as an engine sent them, replayed from a
   // recording (page/ime-events.js), and a character typed through GTK's Unicode entry
   // (ctrl+shift+U, its code, space: WebKitGTK only).

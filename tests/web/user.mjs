@@ -115,6 +115,9 @@ export class User {
       case 'tap-game':
         await this.tap(gamePoint);
         return;
+      case 'tap':
+        await this.tap({x: args[0], y: args[1]});
+        return;
       case 'tap-field':
         await this.tap(await this.session.evaluate(`harness.fieldPoint(${args[0]})`));
         return;

@@ -144,8 +144,8 @@ export class WebKit {
     return new Map([['compose', reason], ['commit', reason]]);
   }
 
-  async openSession(origin) {
-    await this.driver.call('POST', '/url', {url: `${origin}/test/index.html${pageQuery}`});
+  async openSession(origin, api = 'abi') {
+    await this.driver.call('POST', '/url', {url: `${origin}/test/index.html${pageQuery(api)}`});
     return new WebKitSession(this.driver).start();
   }
 

@@ -1,10 +1,14 @@
-// The browser tests' engine: the C ABI called from JavaScript, every callback written as a
-// transcript line as the native scenario runner writes it, stamped with the page's clock.
+// The browser tests' engine, every callback written as a transcript line as the native scenario
+// runner writes it, stamped with the page's clock. The page's query picks how the engine reaches
+// the bridge: api=abi (the default) calls the C ABI of nkb.js, api=module goes through the
+// JavaScript module (nkb-keyboard.js), api=game loads the C++ game example, which is its own
+// engine and prints its callbacks, api=demo loads the web demo, whose log panel is the transcript.
 'use strict';
 
 const transcript = [];
 let origin = 0;
 let nkb = null;
+const api = new URLSearchParams(location.search).get('api') ?? 'abi';
 
 // A JSON-like literal: printable ASCII as it is, every other UTF-16 unit as a \u escape.
 function quote(text) {
@@ -67,6 +71,9 @@ function withCString(text, call) {
 
 // The platform's state of the hidden input that serves the engine's field, or null.
 function currentView() {
+  if (nkb === null) {
+    return null;
+  }
   const pointer = nkb._nkbWebInspectCurrentView();
   const view = JSON.parse(nkb.UTF8ToString(pointer));
   nkb._NKBFree(pointer);
@@ -144,11 +151,219 @@ HTMLElement.prototype.focus = function (...args) {
   }
 };
 
-window.harness = {
+// The engine's commands through the C ABI.
+function abiEngine() {
   // The platform's log lines reach the transcript as the native runner writes them.
-  ready: NkbModule({canvas: document.getElementById('game'), printErr: (line) => write('log ' + quote(line))}).then((module) => {
+  return NkbModule({canvas: document.getElementById('game'),
+                    printErr: (line) => write('log ' + quote(line))}).then((module) => {
     nkb = module;
     callbacks = makeCallbacks();
+    return {command: abiCommand,
+            compositionCallback: (on) => nkb._NKBSetCompositionCallback(on ? callbacks[9] : 0)};
+  });
+}
+
+function abiCommand(command, args) {
+  switch (command) {
+    case 'init':
+      nkb._NKBInitialize(...callbacks.slice(0, 9));
+      nkb._NKBSetCompositionCallback(callbacks[9]);
+      if (nkb._NKBSetFieldTappedCallback) {
+        nkb._NKBSetFieldTappedCallback(callbacks[10]);
+      }
+      break;
+    case 'declare':
+      if (nkb._NKBDeclareFields) {
+        withCString(args[0], (json) => nkb._NKBDeclareFields(json));
+      }
+      break;
+    case 'enable-updates':
+      nkb._NKBEnableUpdates();
+      break;
+    case 'disable-updates':
+      nkb._NKBDisableUpdates();
+      break;
+    case 'show':
+      withCString(args[0], (text) => withCString(args[3], (config) =>
+        nkb._NKBShowKeyboard(text, args[1], args[2], config)));
+      break;
+    case 'hide':
+      nkb._NKBHideKeyboard();
+      break;
+    case 'restore':
+      nkb._NKBRestoreKeyboard();
+      break;
+    case 'update':
+      withCString(args[0], (text) => nkb._NKBUpdateTextEdit(text, args[1], args[2]));
+      break;
+    case 'request-update':
+      nkb._NKBRequestTextEditUpdate();
+      break;
+    case 'enable-hw-updates':
+      nkb._NKBEnableHardwareKeyboardUpdates();
+      break;
+    case 'disable-hw-updates':
+      nkb._NKBDisableHardwareKeyboardUpdates();
+      break;
+    default:
+      throw new Error('not an engine command: ' + command);
+  }
+}
+
+// A scenario's configuration JSON as the module's settings: the same keys under the module's
+// names, custom rules as objects.
+function settingsOf(configurationJson) {
+  const names = {keyboardType: 'keyboardType', characterValidation: 'validation',
+                 lineType: 'lineType', autocapitalizationType: 'autocapitalization',
+                 autofillType: 'autofill', returnKeyType: 'returnKey',
+                 autocorrection: 'autocorrection', secure: 'secure',
+                 richTextEditing: 'richTextEditing', emojisAllowed: 'emojisAllowed',
+                 hasNext: 'hasNext', characterLimit: 'characterLimit'};
+  const settings = {};
+  for (const [key, value] of Object.entries(JSON.parse(configurationJson))) {
+    if (key === 'characterValidator') {
+      const rules = JSON.parse(value);
+      settings.customRules = {
+        rules: rules.rules.map((rule) => ({
+          conditions: rule.conditions.map((condition) => ({
+            operator: condition.conditionOperator, value1: condition.conditionIntValue1,
+            value2: condition.conditionIntValue2, stringValue: condition.conditionStringValue,
+          })),
+          action: rule.action, actionValue: rule.actionIntValue,
+        })),
+        otherCharacterAction: rules.otherCharacterAction,
+        otherCharacterActionValue: rules.otherCharacterActionIntValue,
+      };
+    } else if (names[key] === undefined) {
+      throw new Error('no setting of the module for ' + key);
+    } else {
+      settings[names[key]] = value;
+    }
+  }
+  return settings;
+}
+
+// A scenario's declaration JSON through the module, each field's configuration as settings. The
+// module refuses what the C ABI would skip (JSON that is not an array, elements without an
+// integer id or with values of the wrong types): such a declaration changes nothing, as there.
+function declareThroughModule(keyboard, json) {
+  let fields;
+  try {
+    fields = JSON.parse(json).map(({configuration, ...field}) => ({
+      ...field, settings: settingsOf(JSON.stringify(configuration ?? {})),
+    }));
+  } catch (error) {
+    return;
+  }
+  try {
+    keyboard.declareFields(fields);
+  } catch (error) {
+    if (!(error instanceof TypeError || error instanceof RangeError)) throw error;
+  }
+}
+
+// The engine's commands through the JavaScript module; the C ABI's module only for the
+// inspections (view, state).
+async function moduleEngine() {
+  const {load} = await import('../nkb-keyboard.js');
+  const keyboard = await load({
+    canvas: document.getElementById('game'),
+    updates: false,
+    onLog: (line) => write('log ' + quote(line)),
+    factory: (options) => NkbModule(options).then((module) => (nkb = module)),
+  });
+  keyboard.on('text', (text, start, end) =>
+    write('onTextEditUpdate ' + quote(masked(text)) + ' ' + start + ' ' + end));
+  for (const [event, name] of [['shown', 'onKeyboardShow'], ['hidden', 'onKeyboardHide'],
+                               ['done', 'onKeyboardDone'], ['cancel', 'onKeyboardCancel'],
+                               ['delete', 'onKeyboardDelete 1']]) {
+    keyboard.on(event, () => write(name));
+  }
+  keyboard.on('height', (pixels) => write('onKeyboardHeightChanged ' + pixels));
+  keyboard.on('hardwareKeyboard', (connected) =>
+    write('onHardwareKeyboardChanged ' + (connected ? 1 : 0)));
+  keyboard.on('fieldTapped', (id) => write('onFieldTapped ' + id));
+  const composition = (marked) =>
+    write('onComposition ' + (marked ? marked.start + ' ' + marked.end : '-1 -1'));
+  const compositionCallback = (on) => {
+    if (on) keyboard.on('composition', composition);
+    else keyboard.off('composition', composition);
+  };
+  const methods = {
+    'enable-updates': 'enableUpdates', 'disable-updates': 'disableUpdates', 'hide': 'hide',
+    'restore': 'restore', 'request-update': 'requestTextEditUpdate',
+    'enable-hw-updates': 'enableHardwareKeyboardUpdates',
+    'disable-hw-updates': 'disableHardwareKeyboardUpdates',
+  };
+  const command = (name, args) => {
+    if (name === 'init') {
+      keyboard.initialize();
+      compositionCallback(true);
+    } else if (name === 'show') {
+      keyboard.show(args[0], args[1], args[2], settingsOf(args[3]));
+    } else if (name === 'update') {
+      keyboard.updateText(args[0], args[1], args[2]);
+    } else if (name === 'declare') {
+      declareThroughModule(keyboard, args[0]);
+    } else if (methods[name] !== undefined) {
+      keyboard[methods[name]]();
+    } else {
+      throw new Error('not an engine command: ' + name);
+    }
+  };
+  return {command, compositionCallback};
+}
+
+// The C++ game example: its printed lines are the transcript.
+function gameEngine() {
+  return new Promise((resolve, reject) => {
+    window.Module = {
+      canvas: document.getElementById('game'),
+      print: (line) => write(line),
+      printErr: (line) => write('log ' + quote(line)),
+      onRuntimeInitialized: () => resolve({
+        command: (name) => {
+          throw new Error('the game is its own engine: no ' + name);
+        },
+        compositionCallback: () => {
+          throw new Error('the game is its own engine');
+        },
+      }),
+    };
+    const script = document.createElement('script');
+    script.src = '../cpp-game/game.js';
+    script.onerror = () => reject(new Error('no C++ game in the site'));
+    document.body.append(script);
+  });
+}
+
+// The web demo on this page's canvas, with the log panel it writes into.
+async function demoEngine() {
+  const panel = document.createElement('div');
+  panel.id = 'log';
+  document.body.append(panel);
+  // The module's evaluation ends once the demo's bridge is ready.
+  await import('../demo.js');
+  return {
+    command: (name) => {
+      throw new Error('the demo is its own engine: no ' + name);
+    },
+    compositionCallback: () => {
+      throw new Error('the demo is its own engine');
+    },
+    lines: () => panel.textContent.split('\n').filter((line) => line !== ''),
+    start: () => {
+      panel.textContent = '';
+    },
+  };
+}
+
+const engines = {abi: abiEngine, module: moduleEngine, game: gameEngine, demo: demoEngine};
+let engine = null;
+
+window.harness = {
+  ready: engines[api]().then((made) => {
+    engine = made;
     return true;
   }),
 
@@ -156,6 +371,7 @@ window.harness = {
   start() {
     origin = performance.now();
     transcript.length = 0;
+    engine.start?.();
   },
 
   now() {
@@ -163,11 +379,11 @@ window.harness = {
   },
 
   lines() {
-    return transcript.slice();
+    return engine.lines?.() ?? transcript.slice();
   },
 
   compositionCallback(on) {
-    nkb._NKBSetCompositionCallback(on ? callbacks[9] : 0);
+    engine.compositionCallback(on);
   },
 
   echo(text) {
@@ -260,58 +476,18 @@ window.harness = {
 
   // One engine command of a scenario, with its arguments as the scenario gives them.
   engine(command, args) {
-    switch (command) {
-      case 'init':
-        nkb._NKBInitialize(...callbacks.slice(0, 9));
-        nkb._NKBSetCompositionCallback(callbacks[9]);
-        if (nkb._NKBSetFieldTappedCallback) {
-          nkb._NKBSetFieldTappedCallback(callbacks[10]);
-        }
-        break;
-      case 'declare':
-        try {
-          declaration = JSON.parse(args[0]);
-        } catch (error) {
-          declaration = [];
-        }
-        if (!Array.isArray(declaration)) {
-          declaration = [];
-        }
-        if (nkb._NKBDeclareFields) {
-          withCString(args[0], (json) => nkb._NKBDeclareFields(json));
-        }
-        break;
-      case 'enable-updates':
-        nkb._NKBEnableUpdates();
-        break;
-      case 'disable-updates':
-        nkb._NKBDisableUpdates();
-        break;
-      case 'show':
-        withCString(args[0], (text) => withCString(args[3], (config) =>
-          nkb._NKBShowKeyboard(text, args[1], args[2], config)));
-        break;
-      case 'hide':
-        nkb._NKBHideKeyboard();
-        break;
-      case 'restore':
-        nkb._NKBRestoreKeyboard();
-        break;
-      case 'update':
-        withCString(args[0], (text) => nkb._NKBUpdateTextEdit(text, args[1], args[2]));
-        break;
-      case 'request-update':
-        nkb._NKBRequestTextEditUpdate();
-        break;
-      case 'enable-hw-updates':
-        nkb._NKBEnableHardwareKeyboardUpdates();
-        break;
-      case 'disable-hw-updates':
-        nkb._NKBDisableHardwareKeyboardUpdates();
-        break;
-      default:
-        throw new Error('not an engine command: ' + command);
+    if (command === 'declare') {
+      // Kept as the engine gave it, to find where a declared field is drawn.
+      try {
+        declaration = JSON.parse(args[0]);
+      } catch (error) {
+        declaration = [];
+      }
+      if (!Array.isArray(declaration)) {
+        declaration = [];
+      }
     }
+    engine.command(command, args);
   },
 
   // The hidden input that has the focus as a transcript line: its kind, text, selection and the
