@@ -25,7 +25,7 @@ for package in "${packages[@]}"; do
     fi
 done
 
-# The versions the browser suite relies on: node's WebSocket client (20), Firefox's privileged
+# The versions the browser suite relies on: node 20 (the drivers and the module's tests), Firefox's privileged
 # context over WebDriver BiDi (--remote-allow-system-access, 138), WebKitGTK's WebDriver with
 # MiniBrowser (2.40). Chromium's keyboard geometry override is not in every version (156 has it,
 # 150 has not): without it the suite plays the keyboard as the visual viewport, and says so.

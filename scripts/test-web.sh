@@ -7,9 +7,8 @@
 # made by scripts/build.sh). Each engine ends with its own "ENGINE: N passed, N failed, N skipped";
 # fails when a case fails in any.
 # Then, with the native build's host (build/app/nkb-host), the differential run in each engine:
-# NKB_DIFFERENTIAL_SESSIONS random sessions (0: none; by default 150, and 60 in Firefox, which
-# has stopped answering after about a hundred sessions on a loaded machine) played on the
-# simulated phone and in the browser, ending with "ENGINE-differential: N passed, N failed".
+# NKB_DIFFERENTIAL_SESSIONS random sessions (0: none; by default 150) played on the simulated
+# phone and in the browser, ending with "ENGINE-differential: N passed, N failed".
 # Usage: scripts/test-web.sh [--engine chromium|firefox|webkit] [--filter TEXT]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,7 +35,7 @@ fi
 
 status=0
 for engine in "${engines[@]}"; do
-    command=(node --experimental-websocket --no-warnings tests/web/run.mjs --engine "$engine"
+    command=(node tests/web/run.mjs --engine "$engine"
         --site build-web/site --scenarios tests/scenarios --scenarios tests/web/scenarios
         --game-scenarios tests/web/cpp-game --demo-scenarios tests/web/demo
         ${ranges:+--emoji-ranges "$ranges"} "${args[@]}")
@@ -44,10 +43,7 @@ for engine in "${engines[@]}"; do
         command+=(--browser "$NKB_CHROMIUM")
     fi
     sessions="${NKB_DIFFERENTIAL_SESSIONS:-150}"
-    if [[ -z "${NKB_DIFFERENTIAL_SESSIONS:-}" && "$engine" == firefox ]]; then
-        sessions=60
-    fi
-    differential=(node --experimental-websocket --no-warnings tests/web/differential.mjs
+    differential=(node tests/web/differential.mjs
         --engine "$engine" --site build-web/site --host build/app/nkb-host --sessions "$sessions")
     display=()
     if [[ "$engine" == webkit ]]; then

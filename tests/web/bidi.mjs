@@ -1,11 +1,11 @@
 // A WebDriver BiDi client for the system's Firefox ESR over its own WebSocket server
-// (--remote-debugging-port; node's WebSocket client, --experimental-websocket on node 20). No
-// geckodriver, no download. Every wait is bounded and fails with a message naming the call.
+// (--remote-debugging-port; the client in websocket.mjs). No geckodriver, no download. Every wait is bounded and fails with a message naming the call.
 import {spawn} from 'node:child_process';
 import {mkdtempSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {endProcess} from './process.mjs';
+import {WebSocketClient} from './websocket.mjs';
 
 // A quiet profile: no first-run pages, updates or telemetry, nothing fetched from outside.
 const preferences = {
@@ -50,11 +50,7 @@ export class BiDiBrowser {
         });
         child.on('exit', () => reject(new Error(`Firefox exited on start:\n${stderr}`)));
       });
-      const socket = new WebSocket(`${url}/session`);
-      await new Promise((resolve, reject) => {
-        socket.onopen = resolve;
-        socket.onerror = () => reject(new Error(`cannot reach Firefox at ${url}`));
-      });
+      const socket = await WebSocketClient.connect(`${url}/session`, timeoutMs);
       const browser = new BiDiBrowser(child, profile, socket, timeoutMs);
       await browser.send('session.new', {capabilities: {}});
       return browser;
@@ -74,7 +70,7 @@ export class BiDiBrowser {
     this.nextId = 1;
     this.pending = new Map();
     this.exited = false;
-    socket.onmessage = ({data}) => this.dispatch(JSON.parse(data));
+    socket.onmessage = (message) => this.dispatch(JSON.parse(message));
     child.on('exit', () => {
       this.exited = true;
       for (const {reject, method} of this.pending.values()) {

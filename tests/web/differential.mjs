@@ -13,7 +13,7 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {formatScenario} from './scenario.mjs';
 import {User} from './user.mjs';
-import {launchEngine} from './engines.mjs';
+import {SessionPlayer} from './engines.mjs';
 import {serve} from './site.mjs';
 
 const options = {site: null, host: null, engine: 'chromium', sessions: 100, seed: 1, steps: 12};
@@ -167,15 +167,11 @@ function nativeTranscript(commands) {
   return result.stdout.split('\n').filter((line) => line !== '');
 }
 
-async function browserTranscript(engine, origin, commands) {
-  const played = await engine.openSession(origin);
-  try {
-    const user = new User(played);
+function browserTranscript(player, origin, commands) {
+  return player.transcript(origin, 'abi', async (session) => {
+    const user = new User(session);
     for (const command of commands) await user.run(command);
-    return await played.evaluate('harness.lines()');
-  } finally {
-    await played.close();
-  }
+  });
 }
 
 // The first line where the two differ, or null.
@@ -188,30 +184,20 @@ function difference(native, browser) {
   return null;
 }
 
-// A browser that stops answering (Firefox, after many sessions, has once left a new tab
-// unanswered) is launched anew and the session played once more.
-async function disagreement(engine, origin, commands) {
-  const native = nativeTranscript(commands);
-  try {
-    return difference(native, await browserTranscript(engine.current, origin, commands));
-  } catch (error) {
-    console.log(`the browser failed (${error.message.split('\n')[0]}): launched anew`);
-    await engine.current.close().catch(() => {});
-    engine.current = await launchEngine(options.engine);
-    return difference(native, await browserTranscript(engine.current, origin, commands));
-  }
+async function disagreement(player, origin, commands) {
+  return difference(nativeTranscript(commands), await browserTranscript(player, origin, commands));
 }
 
 // The shortest session found that still disagrees: commands dropped one at a time (the first
 // three, init, enable-updates and the first show, stay) while the disagreement stays.
-async function shrink(engine, origin, commands) {
+async function shrink(player, origin, commands) {
   let shortest = commands;
   for (let changed = true; changed;) {
     changed = false;
     for (let index = shortest.length - 1; index >= 3; --index) {
       const candidate = shortest.filter((_, at) => at !== index);
       if (playable(candidate).length === candidate.length &&
-          await disagreement(engine, origin, candidate)) {
+          await disagreement(player, origin, candidate)) {
         shortest = candidate;
         changed = true;
       }
@@ -222,20 +208,20 @@ async function shrink(engine, origin, commands) {
 
 const server = await serve(options.site);
 const origin = `http://127.0.0.1:${server.address().port}`;
-const engine = {current: await launchEngine(options.engine)};
-const composes = !engine.current.unplayable().has('compose');
+const player = await SessionPlayer.launch(options.engine);
+const composes = !player.engine.unplayable().has('compose');
 let passed = 0;
 let failed = 0;
 try {
   for (let count = 0; count < options.sessions; ++count) {
     const seed = options.seed + count;
     const commands = session(seed, options.steps, composes);
-    const found = await disagreement(engine, origin, commands);
+    const found = await disagreement(player, origin, commands);
     if (!found) {
       ++passed;
       continue;
     }
-    if (!(await disagreement(engine, origin, commands))) {
+    if (!(await disagreement(player, origin, commands))) {
       // The browser's timing slipped once (a heavily loaded machine): said, and not counted.
       console.log(`flaky seed ${seed} (${options.engine}): agreed when played again; the first ` +
                   `play, line ${found.line}: native ${found.native}, browser ${found.browser}`);
@@ -243,14 +229,14 @@ try {
       continue;
     }
     ++failed;
-    const shortest = await shrink(engine, origin, commands);
-    const shown = (await disagreement(engine, origin, shortest)) ?? found;
+    const shortest = await shrink(player, origin, commands);
+    const shown = (await disagreement(player, origin, shortest)) ?? found;
     console.log(`FAIL seed ${seed} (${options.engine}), line ${shown.line}:\n` +
                 `  native:  ${shown.native}\n  browser: ${shown.browser}\n` +
                 `  shortest session:\n${formatScenario(shortest).replace(/^/gm, '    ')}`);
   }
 } finally {
-  await engine.current.close();
+  await player.close();
   server.close();
   rmSync(scratch, {recursive: true, force: true});
 }

@@ -31,3 +31,43 @@ export async function launchEngine(name, executable = null) {
   }
   return engine;
 }
+
+// An engine that goes on across many sessions: a browser that stops answering (a hung tab, a
+// browser that has exited) is launched anew and the session played once more.
+export class SessionPlayer {
+  static async launch(name, executable = null) {
+    return new SessionPlayer(name, executable, await launchEngine(name, executable));
+  }
+
+  constructor(name, executable, engine) {
+    this.name = name;
+    this.executable = executable;
+    this.engine = engine;
+  }
+
+  // The transcript of one session: the page opened on the API, the commands played by `play`.
+  async transcript(origin, api, play) {
+    try {
+      return await this.playOnce(origin, api, play);
+    } catch (error) {
+      console.log(`${this.name} failed (${error.message.split('\n')[0]}): launched anew`);
+      await Promise.resolve(this.engine.close()).catch(() => {});
+      this.engine = await launchEngine(this.name, this.executable);
+      return await this.playOnce(origin, api, play);
+    }
+  }
+
+  async playOnce(origin, api, play) {
+    const session = await this.engine.openSession(origin, api);
+    try {
+      await play(session);
+      return await session.evaluate('harness.lines()');
+    } finally {
+      await session.close();
+    }
+  }
+
+  close() {
+    return this.engine.close();
+  }
+}

@@ -19,7 +19,7 @@ import {join, relative} from 'node:path';
 import {serve} from './site.mjs';
 import {parseScenario, unsupportedCommands} from './scenario.mjs';
 import {User} from './user.mjs';
-import {launchEngine, protocolTimeoutMs} from './engines.mjs';
+import {SessionPlayer, protocolTimeoutMs} from './engines.mjs';
 
 const options = {site: null, scenarios: [], gameScenarios: [], demoScenarios: [], emojiRanges: null,
                  engine: 'chromium', browser: null, filter: '', apis: ['abi', 'module']};
@@ -55,17 +55,13 @@ function scenarioFiles(root) {
   return files.sort();
 }
 
-async function playScenario(engine, origin, commands, api) {
-  const session = await engine.openSession(origin, api);
-  try {
+function playScenario(player, origin, commands, api) {
+  return player.transcript(origin, api, async (session) => {
     const user = new User(session);
     for (const command of commands) {
       await user.run(command);
     }
-    return await session.evaluate('harness.lines()');
-  } finally {
-    await session.close();
-  }
+  });
 }
 
 function compare(expected, actual) {
@@ -129,9 +125,9 @@ async function emojiCase(engine, origin) {
 
 const server = await serve(options.site);
 const origin = `http://127.0.0.1:${server.address().port}`;
-const engine = await launchEngine(options.engine, options.browser);
-console.log(`${engine.name}: ${engine.description}`);
-const unplayable = engine.unplayable();
+const player = await SessionPlayer.launch(options.engine, options.browser);
+console.log(`${player.name}: ${player.engine.description}`);
+const unplayable = player.engine.unplayable();
 let passed = 0;
 let failed = 0;
 let skipped = 0;
@@ -147,14 +143,14 @@ const report = (name, problems) => {
 
 try {
   if (options.emojiRanges) {
-    report('emoji set equals the native one', await emojiCase(engine, origin).catch((error) => [
+    report('emoji set equals the native one', await emojiCase(player.engine, origin).catch((error) => [
       `  ${error.message}`]));
   }
   const accessibility = 'accessibility: the demo\'s declared fields are named text boxes';
   if (accessibility.includes(options.filter)) {
-    if (engine.name === 'chromium') {
+    if (player.name === 'chromium') {
       report(accessibility,
-             await accessibilityCase(engine, origin).catch((error) => [`  ${error.message}`]));
+             await accessibilityCase(player.engine, origin).catch((error) => [`  ${error.message}`]));
     } else {
       console.log(`skip ${accessibility} (the tree is read through Chromium's Accessibility ` +
                   'domain, which this engine has not)');
@@ -195,7 +191,7 @@ try {
         .split('\n').filter((line) => line !== '');
       // The game and the demo start their bridges as they load: their times are their own.
       const untimed = api === 'game' || api === 'demo';
-      const play = () => playScenario(engine, origin, commands, api)
+      const play = () => playScenario(player, origin, commands, api)
         .then((actual) => compare(expected, untimed ?
                                     actual.map((line) => line.replace(/^\d+\.\d{3} /, '')) : actual),
               (error) => [`  ${error.message}`]);
@@ -214,8 +210,8 @@ try {
     }
   }
 } finally {
-  await engine.close();
+  await player.close();
   server.close();
 }
-console.log(`${engine.name}: ${passed} passed, ${failed} failed, ${skipped} skipped`);
+console.log(`${player.name}: ${passed} passed, ${failed} failed, ${skipped} skipped`);
 process.exit(failed === 0 && passed > 0 ? 0 : 1);
