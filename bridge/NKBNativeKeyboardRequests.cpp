@@ -28,6 +28,7 @@ void NKBNativeKeyboard::showKeyboard(std::optional<std::u16string> text,
         unityEventQueue_->enqueue(
             std::make_shared<NKBKeyboardShowEvent>(std::move(text), selectionStartPosition,
                                                    selectionEndPosition, std::move(configuration)));
+        updateSchedule_.hurry();
         return;
     }
     // The show's text is the engine's latest word on the field, as a push is.
@@ -36,10 +37,12 @@ void NKBNativeKeyboard::showKeyboard(std::optional<std::u16string> text,
             std::move(text), selectionStartPosition, selectionEndPosition, std::move(configuration),
             push.number));
     });
+    updateSchedule_.hurry();
 }
 
 void NKBNativeKeyboard::hideKeyboard() {
     unityEventQueue_->enqueue(std::make_shared<NKBKeyboardHideEvent>());
+    updateSchedule_.hurry();
 }
 
 void NKBNativeKeyboard::restoreKeyboard() {
@@ -53,6 +56,7 @@ void NKBNativeKeyboard::updateTextEdit(std::u16string text, int32_t selectionSta
         unityEventQueue_->enqueue(std::make_shared<NKBTextEditUpdateEvent>(
             std::move(text), selectionStartPosition, selectionEndPosition, std::move(push)));
     });
+    updateSchedule_.hurry();
 }
 
 void NKBNativeKeyboard::requestTextEditUpdate() {
@@ -164,4 +168,5 @@ void NKBNativeKeyboard::beginPendingShow() {
     visibleStartTime_ = now();
     inputs_->currentView()->requestFocus();
     inputs_->currentView()->refreshInputViews();
+    updateSchedule_.hurry();
 }

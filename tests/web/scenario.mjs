@@ -18,9 +18,10 @@ const signatures = {
   'word-delete': [], 'field': [], 'trace-focus': [], 'tap-field': ['int'], 'fill': ['int', 'text'],
   'trace-tap-focus': [], 'declared-fields': [],
   // Only in the browser as well: an input method's events as an engine sent them, replayed from a
-  // recording (page/ime-events.js), and a character typed through GTK's Unicode entry
-  // (ctrl+shift+U, its code, space: WebKitGTK only).
-  'replay': ['word'], 'unicode-entry': ['text'],
+  // recording (page/ime-events.js), a character typed through GTK's Unicode entry (ctrl+shift+U,
+  // its code, space: WebKitGTK only), and whether any timer of the page has run since the session
+  // began or since the last such line ("timers some" or "timers none").
+  'replay': ['word'], 'unicode-entry': ['text'], 'timers': [],
   'view': [], 'hw-keyboard': ['word'], 'screen-scale': ['number'], 'idiom': ['word'],
   'keyboard-height': ['number'], 'keyboard-delay': ['number'], 'accessory': ['number'],
 };

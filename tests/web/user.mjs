@@ -103,6 +103,9 @@ export class User {
       case 'view':
         await this.session.evaluate('harness.view()');
         return;
+      case 'timers':
+        await this.session.evaluate('harness.timers()');
+        return;
       case 'field':
         await this.session.evaluate('harness.field()');
         return;

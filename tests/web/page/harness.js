@@ -361,6 +361,14 @@ async function demoEngine() {
 const engines = {abi: abiEngine, module: moduleEngine, game: gameEngine, demo: demoEngine};
 let engine = null;
 
+// Whether anything woke the page: the timer callbacks that have run since the last count.
+let timersRun = 0;
+const pageSetTimeout = window.setTimeout;
+window.setTimeout = (callback, ...rest) => pageSetTimeout((...args) => {
+  ++timersRun;
+  callback(...args);
+}, ...rest);
+
 window.harness = {
   ready: engines[api]().then((made) => {
     engine = made;
@@ -371,7 +379,13 @@ window.harness = {
   start() {
     origin = performance.now();
     transcript.length = 0;
+    timersRun = 0;
     engine.start?.();
+  },
+
+  timers() {
+    write('timers ' + (timersRun > 0 ? 'some' : 'none'));
+    timersRun = 0;
   },
 
   now() {
