@@ -218,7 +218,7 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
     // updatesEnabled and cancelUpdateWhenDone.
     NKBLoopSwitch updateLoop_;
     // When the update loop's next tick runs. Hurried by every request queued, every keyboard
-    // notification and a restore.
+    // notification, a restore, a focus hold and a declaration.
     NKBTickSchedule updateSchedule_;
     // hardwareKeyboardUpdatesEnabled and cancelHardwareKeyboardUpdateWhenDone.
     NKBLoopSwitch hardwareKeyboardPoll_;

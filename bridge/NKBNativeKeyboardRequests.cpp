@@ -46,6 +46,8 @@ void NKBNativeKeyboard::hideKeyboard() {
 }
 
 void NKBNativeKeyboard::restoreKeyboard() {
+    // The tick first, as it was scheduled before the task this call adds.
+    updateSchedule_.hurry();
     NKBUtil::runOnMainThread([self = shared_from_this()] { self->beginPendingShow(); },
                              restoreDelay);
 }
@@ -60,6 +62,7 @@ void NKBNativeKeyboard::updateTextEdit(std::u16string text, int32_t selectionSta
 }
 
 void NKBNativeKeyboard::requestTextEditUpdate() {
+    updateSchedule_.hurry();
     NKBUtil::runOnMainThread(
         [self = shared_from_this()] {
             const auto view = self->inputs_->currentView();
@@ -75,6 +78,7 @@ void NKBNativeKeyboard::requestTextEditUpdate() {
 }
 
 void NKBNativeKeyboard::declareFields(std::u16string_view declarationsJSON) {
+    updateSchedule_.hurry();
     NKBUtil::runOnMainThread(
         [self = shared_from_this(), fields = NKBFieldDeclarations::fromJSONText(declarationsJSON)] {
             if (getInstance() != self) {

@@ -1,6 +1,5 @@
 #include "bridge/NKBTickSchedule.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -21,9 +20,11 @@ void NKBTickSchedule::start() {
 }
 
 void NKBTickSchedule::next(bool idle) {
-    // A period after this run's due time; after a run that came late (a page whose timers stood
-    // still), the grid's next time.
-    due_ = gridTimeAfter(due_, period_, std::max(due_, queue_.now()));
+    // A period after this run, as a timer armed anew would; after a run that came late by half a
+    // period or more (a lazy one, run when the page woke for something else), where the runs
+    // skipped meanwhile would have gone on.
+    const int64_t now = queue_.now();
+    due_ = now - due_ >= period_ / 2 ? gridTimeAfter(due_, period_, now) : now + period_;
     post(idle);
 }
 

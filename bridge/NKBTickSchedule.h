@@ -7,13 +7,13 @@
 #include "platform/MainQueue.h"
 
 // When the runs of a periodic main-thread task (the update loop's tick) fall due, and whether the
-// platform wakes up for the next one. Each run falls due one period after the last one's due
-// time, so the runs keep to one grid. A run that the last one expects to find nothing to do is
-// posted lazily (MainQueue::postLazily): a page in a browser sleeps instead of running it ten
-// times a second, until hurry() says that something happened the run must see. Runs the page
-// slept through would have found nothing to do: the first run after them falls on the grid's
-// next time, as it would have. The simulated phone runs lazy tasks as any other, so there every
-// run happens as before. Main thread, except hurry().
+// platform wakes up for the next one. Each run falls due one period after the last one ran. A
+// run that the last one expects to find nothing to do is posted lazily (MainQueue::postLazily): a
+// page in a browser sleeps instead of running it ten times a second, until hurry() says that
+// something happened the run must see. Runs the page slept through would have found nothing to do:
+// the first run after them falls where it would have, a whole number of periods after the last one.
+// The simulated phone runs lazy tasks as any other, so there every run happens as before. Main
+// thread, except hurry().
 class NKBTickSchedule {
   public:
     using Task = void (*)();
@@ -30,7 +30,9 @@ class NKBTickSchedule {
 
     // The next run must happen: a lazily posted one wakes the platform in its turn. On the main
     // thread outside the queue's tasks (a browser's event handler), a lazy run whose time has
-    // passed unrun is replaced by one at the grid's next time. Any thread.
+    // passed unrun is replaced by one at the grid's next time. Called before the caller posts
+    // tasks of its own, so that the run comes first among those due at the same time, as it
+    // would have had it never slept. Any thread.
     void hurry();
 
     // Continues the schedule of the same task that another controller kept.

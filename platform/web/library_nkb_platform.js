@@ -102,9 +102,13 @@ mergeInto(LibraryManager.library, {
       element.setAttribute('aria-hidden', 'true');
       element.tabIndex = -1;
       // In the page but out of sight, and large enough a font that no browser zooms into it.
+      // Lines do not wrap: one pixel wide, a text area would put every character on a line of
+      // its own, and Firefox's caret stops twice at each wrap, so shift and the arrows would
+      // select less than the player asked.
       element.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;opacity:0;' +
         'border:0;padding:0;margin:0;resize:none;overflow:hidden;pointer-events:none;' +
-        'caret-color:transparent;color:transparent;background:transparent;font-size:16px';
+        'caret-color:transparent;color:transparent;background:transparent;font-size:16px;' +
+        'white-space:pre';
       element.nkbInput = input;
       NKBDom.listen(element);
       NKBDom.elements[input] = element;
