@@ -1,5 +1,6 @@
 #include "bridge/NKBTickSchedule.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -33,16 +34,13 @@ void NKBTickSchedule::hurry() {
     if (ticket == 0) {
         return;
     }
-    if (queue_.isMainThread() && !queue_.insideTask()) {
-        const int64_t now = queue_.now();
-        if (due_ <= now) {
-            // The page slept through the run's time; had it run, it would have run before this
-            // call, and found nothing to do.
-            *lazyReplaced_ = true;
-            due_ = gridTimeAfter(due_, period_, now);
-            post(false);
-            return;
-        }
+    if (queue_.isMainThread() && !queue_.insideTask() && queue_.isDue(due_)) {
+        // The page slept through the run's time; had it run, it would have run before this
+        // call, and found nothing to do.
+        *lazyReplaced_ = true;
+        due_ = gridTimeAfter(due_, period_, std::max(due_, queue_.now()));
+        post(false);
+        return;
     }
     queue_.hurry(ticket - 1);
 }

@@ -46,6 +46,10 @@ class MainQueue {
     // posted one. Nothing when it has run already. Any thread.
     void hurry(uint64_t ticket);
 
+    // True when a task due at `time` counts as due now: at or before now, and on the web within
+    // the millisecond that browser timers round to. Any thread.
+    bool isDue(int64_t time) const;
+
     // True while the calling thread runs one of the queue's tasks (not between two runs, when a
     // caller outside the queue, such as a browser's event handler, has the thread).
     bool insideTask() const;

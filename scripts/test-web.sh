@@ -8,7 +8,7 @@
 # fails when a case fails in any.
 # Then, with the native build's host (build/app/nkb-host), the differential run in each engine:
 # NKB_DIFFERENTIAL_SESSIONS random sessions (0: none; by default 150) played on the simulated
-# phone and in the browser, ending with "ENGINE-differential: N passed, N failed".
+# phone and in the browser, ending with "ENGINE-differential: N passed, N failed, N skipped".
 # Usage: scripts/test-web.sh [--engine chromium|firefox|webkit] [--filter TEXT]
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -46,6 +46,11 @@ uint64_t MainQueue::enqueue(Task task, int64_t delayNanoseconds, bool /*lazily*/
 
 void MainQueue::hurry(uint64_t /*ticket*/) {}
 
+bool MainQueue::isDue(int64_t time) const {
+    const std::lock_guard lock(mutex_);
+    return time <= clockNow();
+}
+
 int64_t MainQueue::clockNow() const {
     return clock_ == ClockKind::Virtual ? virtualNow_ : monotonicNow();
 }

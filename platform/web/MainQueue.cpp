@@ -60,6 +60,11 @@ uint64_t MainQueue::enqueue(Task task, int64_t delayNanoseconds, bool lazily) {
     return ticket;
 }
 
+bool MainQueue::isDue(int64_t time) const {
+    const std::lock_guard lock(mutex_);
+    return time <= saturatingAdd(clockNow(), timerSlack);
+}
+
 void MainQueue::hurry(uint64_t ticket) {
     std::unique_lock lock(mutex_);
     if (lazy_.erase(ticket) > 0 && clock_ == ClockKind::Real && !stopRequested_) {

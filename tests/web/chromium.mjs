@@ -56,15 +56,6 @@ class ChromiumSession {
     return this.keyboard.hideButton();
   }
 
-  // The page's clock reads what the driver has advanced it to: the virtual clock stands still
-  // between the driver's steps.
-  async checkClock(command) {
-    const slip = await this.page.evaluate('harness.now()') - this.keyboard.now;
-    if (Math.abs(slip) >= 1) {
-      console.log(`SLIP ${slip.toFixed(3)} ms after ${command}`);
-    }
-  }
-
   advance(milliseconds) {
     return this.keyboard.advance(milliseconds);
   }

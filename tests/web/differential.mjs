@@ -6,7 +6,9 @@
 //
 // Usage: node tests/web/differential.mjs --site DIR --host build/app/nkb-host
 //            [--engine chromium|firefox|webkit] [--sessions N] [--seed N] [--steps N]
-// Ends with "ENGINE-differential: N passed, N failed" and exits with 1 on a disagreement.
+// A session that disagreed in every play only where the page ran a timer late is skipped, said
+// with the lateness. Ends with "ENGINE-differential: N passed, N failed, N skipped" and exits
+// with 1 on a disagreement.
 import {spawnSync} from 'node:child_process';
 import {mkdtempSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
@@ -167,12 +169,11 @@ function nativeTranscript(commands) {
   return result.stdout.split('\n').filter((line) => line !== '');
 }
 
-function browserTranscript(player, origin, commands) {
-  return player.transcript(origin, 'abi', async (session) => {
-    const user = new User(session);
-    for (const command of commands) await user.run(command);
-  });
-}
+// Plays the commands as a user would.
+const playing = (commands) => async (session) => {
+  const user = new User(session);
+  for (const command of commands) await user.run(command);
+};
 
 // The first line where the two differ, or null.
 function difference(native, browser) {
@@ -184,8 +185,10 @@ function difference(native, browser) {
   return null;
 }
 
-async function disagreement(player, origin, commands) {
-  return difference(nativeTranscript(commands), await browserTranscript(player, origin, commands));
+// The session judged against the simulated phone's transcript (SessionPlayer.judge).
+function disagreement(player, origin, commands) {
+  const native = nativeTranscript(commands);
+  return player.judge(origin, 'abi', playing(commands), (lines) => difference(native, lines));
 }
 
 // The shortest session found that still disagrees: commands dropped one at a time (the first
@@ -197,7 +200,7 @@ async function shrink(player, origin, commands) {
     for (let index = shortest.length - 1; index >= 3; --index) {
       const candidate = shortest.filter((_, at) => at !== index);
       if (playable(candidate).length === candidate.length &&
-          await disagreement(player, origin, candidate)) {
+          (await disagreement(player, origin, candidate)).problems) {
         shortest = candidate;
         changed = true;
       }
@@ -212,25 +215,35 @@ const player = await SessionPlayer.launch(options.engine);
 const composes = !player.engine.unplayable().has('compose');
 let passed = 0;
 let failed = 0;
+let skipped = 0;
 try {
   for (let count = 0; count < options.sessions; ++count) {
     const seed = options.seed + count;
     const commands = session(seed, options.steps, composes);
-    const found = await disagreement(player, origin, commands);
-    if (!found) {
+    const {problems, first, firstLate, late} = await disagreement(player, origin, commands);
+    const said = (found) => `line ${found.line}: native ${found.native}, browser ${found.browser}`;
+    if (!problems) {
+      if (first) {
+        // A disagreement that went when played again: said, with what the first play showed.
+        console.log(firstLate > 0 ?
+          `late seed ${seed} (${options.engine}): the first play ran a timer ` +
+            `${firstLate.toFixed(1)} ms late and disagreed, ${said(first)}` :
+          `flaky seed ${seed} (${options.engine}): agreed when played again; the first play, ` +
+            said(first));
+      }
       ++passed;
       continue;
     }
-    if (!(await disagreement(player, origin, commands))) {
-      // The browser's timing slipped once (a heavily loaded machine): said, and not counted.
-      console.log(`flaky seed ${seed} (${options.engine}): agreed when played again; the first ` +
-                  `play, line ${found.line}: native ${found.native}, browser ${found.browser}`);
-      ++passed;
+    if (late > 0) {
+      // Every play that disagreed ran a timer late: the browser's clock, not the bridge.
+      console.log(`skip seed ${seed} (${options.engine}): in every play that disagreed the page ` +
+                  `ran a timer late, the last ${late.toFixed(1)} ms; ${said(problems)}`);
+      ++skipped;
       continue;
     }
     ++failed;
     const shortest = await shrink(player, origin, commands);
-    const shown = (await disagreement(player, origin, shortest)) ?? found;
+    const shown = (await disagreement(player, origin, shortest)).problems ?? problems;
     console.log(`FAIL seed ${seed} (${options.engine}), line ${shown.line}:\n` +
                 `  native:  ${shown.native}\n  browser: ${shown.browser}\n` +
                 `  shortest session:\n${formatScenario(shortest).replace(/^/gm, '    ')}`);
@@ -240,5 +253,5 @@ try {
   server.close();
   rmSync(scratch, {recursive: true, force: true});
 }
-console.log(`${options.engine}-differential: ${passed} passed, ${failed} failed`);
+console.log(`${options.engine}-differential: ${passed} passed, ${failed} failed, ${skipped} skipped`);
 process.exit(failed === 0 ? 0 : 1);

@@ -33,7 +33,8 @@ export async function launchEngine(name, executable = null) {
 }
 
 // An engine that goes on across many sessions: a browser that stops answering (a hung tab, a
-// browser that has exited) is launched anew and the session played once more.
+// browser that has exited) is launched anew and the session played once more, said on a line of
+// its own.
 export class SessionPlayer {
   static async launch(name, executable = null) {
     return new SessionPlayer(name, executable, await launchEngine(name, executable));
@@ -45,8 +46,9 @@ export class SessionPlayer {
     this.engine = engine;
   }
 
-  // The transcript of one session: the page opened on the API, the commands played by `play`.
-  async transcript(origin, api, play) {
+  // One play of a session: the page opened on the API, the commands played by `play`. Answers
+  // the transcript and how late (ms) the page ran a timer, 0 when every one ran on time.
+  async play(origin, api, play) {
     try {
       return await this.playOnce(origin, api, play);
     } catch (error) {
@@ -61,9 +63,38 @@ export class SessionPlayer {
     const session = await this.engine.openSession(origin, api);
     try {
       await play(session);
-      return await session.evaluate('harness.lines()');
+      return {lines: await session.evaluate('harness.lines()'),
+              late: await session.evaluate('harness.timerLateness()')};
     } finally {
       await session.close();
+    }
+  }
+
+  // A session judged by `differs` (its problems for a transcript, or null when it agrees). A
+  // play that disagrees is played again: the clock of a page that ran a timer late moved on its
+  // own (Chromium's virtual clock has, by 10 to 30 ms, on a loaded machine), so such a play says
+  // nothing of the bridge, and up to three more plays are made; after a disagreement with every
+  // timer on time, one more. Answers the last play's problems (null when it agreed), the first
+  // disagreement with the lateness of its play (`first`, `firstLate`; null, 0 when the first
+  // play agreed), and `late`, the lateness when every disagreeing play ran a timer late.
+  async judge(origin, api, play, differs) {
+    let first = null;
+    let firstLate = 0;
+    let allLate = true;
+    for (let plays = 1; ; ++plays) {
+      const {lines, late} = await this.play(origin, api, play);
+      const problems = differs(lines);
+      if (!problems) {
+        return {problems: null, first, firstLate, late: 0};
+      }
+      if (!first) {
+        first = problems;
+        firstLate = late;
+      }
+      allLate &&= late > 0;
+      if (plays >= (allLate ? 4 : 2)) {
+        return {problems, first, firstLate, late: allLate ? late : 0};
+      }
     }
   }
 

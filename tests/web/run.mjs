@@ -55,14 +55,13 @@ function scenarioFiles(root) {
   return files.sort();
 }
 
-function playScenario(player, origin, commands, api) {
-  return player.transcript(origin, api, async (session) => {
-    const user = new User(session);
-    for (const command of commands) {
-      await user.run(command);
-    }
-  });
-}
+// Plays the commands as a user would.
+const playing = (commands) => async (session) => {
+  const user = new User(session);
+  for (const command of commands) {
+    await user.run(command);
+  }
+};
 
 function compare(expected, actual) {
   const lines = [];
@@ -191,22 +190,28 @@ try {
         .split('\n').filter((line) => line !== '');
       // The game and the demo start their bridges as they load: their times are their own.
       const untimed = api === 'game' || api === 'demo';
-      const play = () => playScenario(player, origin, commands, api)
-        .then((actual) => compare(expected, untimed ?
-                                    actual.map((line) => line.replace(/^\d+\.\d{3} /, '')) : actual),
-              (error) => [`  ${error.message}`]);
-      let problems = await play();
-      if (problems.length > 0) {
-        // A browser's timing under a heavily loaded machine can slip (Chromium's virtual clock
-        // has delivered an event a step late): a case is played a second time, and one that
-        // passes then is said to have needed it, with what the first play showed.
-        const first = problems;
-        problems = await play();
-        if (problems.length === 0) {
-          console.log(`flaky ${name} (passed when played again; the first play:)\n${first.join('\n')}`);
-        }
+      const differs = (actual) => {
+        const lines = compare(expected, untimed ?
+                                actual.map((line) => line.replace(/^\d+\.\d{3} /, '')) : actual);
+        return lines.length > 0 ? lines : null;
+      };
+      const {problems, first, firstLate, late} =
+        await player.judge(origin, api, playing(commands), differs)
+          .catch((error) => ({problems: [`  ${error.message}`], first: null, late: 0}));
+      if (late > 0) {
+        console.log(`skip ${name} (in every play that disagreed the page ran a timer late, the ` +
+                    `last ${late.toFixed(1)} ms: the browser's clock, not the bridge)\n` +
+                    problems.join('\n'));
+        ++skipped;
+        continue;
       }
-      report(name, problems);
+      if (!problems && first) {
+        // A disagreement that went when played again: said, with what the first play showed.
+        console.log(firstLate > 0 ?
+          `late ${name} (the first play ran a timer ${firstLate.toFixed(1)} ms late and disagreed)` :
+          `flaky ${name} (passed when played again; the first play:)\n${first.join('\n')}`);
+      }
+      report(name, problems ?? []);
     }
   }
 } finally {

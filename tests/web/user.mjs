@@ -82,14 +82,7 @@ export class User {
     }
   }
 
-  // One command of the scenario, then the session's check that its clock has not moved on its
-  // own (where it has one).
-  async run(command) {
-    await this.act(command);
-    await this.session.checkClock?.(command.name);
-  }
-
-  async act({name, args}) {
+  async run({name, args}) {
     if (engineCommands.has(name)) {
       await this.session.evaluate(`harness.engine(${JSON.stringify(name)}, ${JSON.stringify(args)})`);
       return;

@@ -361,13 +361,21 @@ async function demoEngine() {
 const engines = {abi: abiEngine, module: moduleEngine, game: gameEngine, demo: demoEngine};
 let engine = null;
 
-// Whether anything woke the page: the timer callbacks that have run since the last count.
+// Whether anything woke the page: the timer callbacks that have run since the last count. And
+// how late the latest timer ran that came later than its time (a browser may clamp a delay
+// below 4 ms to 4): a clock that moves only when the driver moves it runs every timer on time.
 let timersRun = 0;
+let timerLateness = 0;
 const pageSetTimeout = window.setTimeout;
-window.setTimeout = (callback, ...rest) => pageSetTimeout((...args) => {
-  ++timersRun;
-  callback(...args);
-}, ...rest);
+window.setTimeout = (callback, delay = 0, ...rest) => {
+  const due = performance.now() + Math.max(Number(delay) || 0, 4);
+  return pageSetTimeout((...args) => {
+    ++timersRun;
+    const late = performance.now() - due;
+    if (late >= 1) timerLateness = late;
+    callback(...args);
+  }, delay, ...rest);
+};
 
 window.harness = {
   ready: engines[api]().then((made) => {
@@ -380,12 +388,18 @@ window.harness = {
     origin = performance.now();
     transcript.length = 0;
     timersRun = 0;
+    timerLateness = 0;
     engine.start?.();
   },
 
   timers() {
     write('timers ' + (timersRun > 0 ? 'some' : 'none'));
     timersRun = 0;
+  },
+
+  // How late, in milliseconds, a timer of this session ran, if any ran 1 ms late or more.
+  timerLateness() {
+    return timerLateness;
   },
 
   now() {
