@@ -4,6 +4,7 @@ import {spawn} from 'node:child_process';
 import {mkdtempSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
+import {PendingCalls} from './calls.mjs';
 import {endProcess} from './process.mjs';
 import {WebSocketClient} from './websocket.mjs';
 
@@ -67,46 +68,27 @@ export class BiDiBrowser {
     this.profile = profile;
     this.socket = socket;
     this.timeoutMs = timeoutMs;
-    this.nextId = 1;
-    this.pending = new Map();
+    this.calls = new PendingCalls(timeoutMs);
     this.exited = false;
     socket.onmessage = (message) => this.dispatch(JSON.parse(message));
     child.on('exit', () => {
       this.exited = true;
-      for (const {reject, method} of this.pending.values()) {
-        reject(new Error(`Firefox exited during ${method}`));
-      }
-      this.pending.clear();
+      this.calls.failAll((method) => `Firefox exited during ${method}`);
     });
   }
 
   dispatch(message) {
-    const call = this.pending.get(message.id);
-    if (!call) {
-      return;
-    }
-    this.pending.delete(message.id);
-    clearTimeout(call.timer);
-    if (message.type === 'error') {
-      call.reject(new Error(`${call.method}: ${message.error} ${message.message}`));
-    } else {
-      call.resolve(message.result);
-    }
+    this.calls.answer(message.id,
+                      message.type === 'error' ? `${message.error} ${message.message}` : null,
+                      message.result);
   }
 
   send(method, params = {}) {
     if (this.exited) {
       return Promise.reject(new Error(`Firefox has exited; cannot send ${method}`));
     }
-    const id = this.nextId++;
-    return new Promise((resolve, reject) => {
-      const timer = setTimeout(() => {
-        this.pending.delete(id);
-        reject(new Error(`no answer to ${method} within ${this.timeoutMs} ms`));
-      }, this.timeoutMs);
-      this.pending.set(id, {resolve, reject, method, timer});
-      this.socket.send(JSON.stringify({id, method, params}));
-    });
+    return this.calls.call(method,
+                           (id) => this.socket.send(JSON.stringify({id, method, params})));
   }
 
   // Evaluates the expression in the context and answers its value, which must survive JSON
