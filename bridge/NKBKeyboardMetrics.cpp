@@ -71,17 +71,21 @@ void NKBKeyboardMetrics::updateKeyboardVisibility(int32_t state) {
     }
 }
 
-void NKBKeyboardMetrics::updateKeyboardHeight(int32_t state) {
+bool NKBKeyboardMetrics::hasHeightToReport(int32_t state) const {
     if (currentKeyboardHeight_ == lastKeyboardHeight_) {
-        return;
+        return false;
     }
     // A height that contradicts the state is held back until the state agrees with it.
     const bool believedUp =
         state == NKBKeyboardStatePendingShow || state == NKBKeyboardStateVisible;
     const bool believedDown =
         state == NKBKeyboardStateHidden || state == NKBKeyboardStatePendingHide;
-    if ((currentKeyboardHeight_ == 0 && believedUp) ||
-        (currentKeyboardHeight_ > 0 && believedDown)) {
+    return !((currentKeyboardHeight_ == 0 && believedUp) ||
+             (currentKeyboardHeight_ > 0 && believedDown));
+}
+
+void NKBKeyboardMetrics::updateKeyboardHeight(int32_t state) {
+    if (!hasHeightToReport(state)) {
         return;
     }
     const auto pixels =

@@ -41,6 +41,9 @@ class NKBKeyboardMetrics {
     // Reports a changed height in pixels, holding back a height that disagrees with the state.
     void updateKeyboardHeight(int32_t state);
 
+    // True when updateKeyboardHeight would report a height in that state.
+    bool hasHeightToReport(int32_t state) const;
+
     // Reports a change in the attachment of a hardware keyboard.
     void updateHardwareKeyboardConnectivity();
 

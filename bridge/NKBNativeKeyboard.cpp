@@ -39,7 +39,9 @@ NKBNativeKeyboard::NKBNativeKeyboard(const NKBUnityCallback::Functions& callback
       unityCallback_(std::make_shared<NKBUnityCallback>(callbacks)),
       field_(unityCallback_,
              [&log = application.log()](const std::string& line) { log.write(line); }),
-      metrics_(unityCallback_, *window_, application.screen(), application.hardwareKeyboard()) {}
+      metrics_(unityCallback_, *window_, application.screen(), application.hardwareKeyboard()),
+      updateSchedule_(application.mainQueue(), NKBUtil::nanoseconds(updateInterval),
+                      runUpdateHandler) {}
 
 void NKBNativeKeyboard::initialize(const NKBUnityCallback::Functions& callbacks) {
     auto& application = platform::Application::shared();
@@ -72,7 +74,7 @@ std::shared_ptr<NKBNativeKeyboard> NKBNativeKeyboard::getInstance() {
     return holder.instance;
 }
 
-void NKBNativeKeyboard::attach(const NKBNativeKeyboard* previous) {
+void NKBNativeKeyboard::attach(NKBNativeKeyboard* previous) {
     inputs_ = std::make_unique<NKBHiddenInputs>(*window_, shared_from_this());
     observeKeyboardNotifications();
     if (previous != nullptr) {
@@ -81,6 +83,7 @@ void NKBNativeKeyboard::attach(const NKBNativeKeyboard* previous) {
         // switches come along: still one task per loop.
         metrics_.takeOver(previous->metrics_);
         updateLoop_ = previous->updateLoop_;
+        updateSchedule_.takeOver(previous->updateSchedule_);
         hardwareKeyboardPoll_ = previous->hardwareKeyboardPoll_;
     }
 }
@@ -110,7 +113,7 @@ NKBNativeKeyboard::Inspection NKBNativeKeyboard::inspect() const {
 
 void NKBNativeKeyboard::enableUpdates() {
     if (updateLoop_.enable()) {
-        NKBUtil::runOnMainThread(runUpdateHandler, 0);
+        updateSchedule_.start();
     }
 }
 
@@ -118,26 +121,40 @@ void NKBNativeKeyboard::disableUpdates() {
     updateLoop_.disable();
 }
 
-void NKBNativeKeyboard::runLoopRound(NKBLoopSwitch NKBNativeKeyboard::*loop, void (*task)(),
-                                     float interval, Round round) {
+void NKBNativeKeyboard::runLoopRound(NKBLoopSwitch NKBNativeKeyboard::*loop, Round round,
+                                     Next next) {
     const auto controller = getInstance();
     if (!controller) {
         return;
     }
     const bool idle = round(*controller);
     if (((*controller).*loop).runAgain(idle)) {
-        NKBUtil::runOnMainThread(task, interval);
+        next(*controller, idle);
     }
 }
 
 void NKBNativeKeyboard::runUpdateHandler() {
-    runLoopRound(&NKBNativeKeyboard::updateLoop_, runUpdateHandler, updateInterval,
-                 [](NKBNativeKeyboard& controller) {
-                     controller.update();
-                     // Idle: nothing queued, and the tick's pass found no event.
-                     return controller.unityEventQueue_->getCount() == 0 &&
-                            !controller.currentEvent_;
-                 });
+    runLoopRound(
+        &NKBNativeKeyboard::updateLoop_,
+        [](NKBNativeKeyboard& controller) {
+            controller.update();
+            // Idle: nothing queued, and the tick's pass found no event.
+            return controller.unityEventQueue_->getCount() == 0 && !controller.currentEvent_;
+        },
+        [](NKBNativeKeyboard& controller, bool idle) { controller.scheduleNextTick(idle); });
+}
+
+void NKBNativeKeyboard::scheduleNextTick(bool idle) {
+    // With no field shown, nothing asked and no height to tell, the next tick has nothing to do
+    // unless something happens first, and whatever does hurries it: the platform need not wake
+    // up for it.
+    const bool asleep = idle && state_ == NKBKeyboardStateHidden && !field_.holdsEdit() &&
+                        !metrics_.hasHeightToReport(state_);
+    updateSchedule_.next(asleep);
+    // A request queued from another thread while the tick was being posted lazily.
+    if (asleep && unityEventQueue_->getCount() > 0) {
+        updateSchedule_.hurry();
+    }
 }
 
 void NKBNativeKeyboard::update() {
@@ -259,6 +276,8 @@ void NKBNativeKeyboard::observeKeyboardNotifications() {
                            [weakSelf, handler](const platform::Notification& notification) {
                                if (const auto self = weakSelf.lock()) {
                                    handler(*self, notification);
+                                   // The keyboard moved: the tick reports its height.
+                                   self->updateSchedule_.hurry();
                                }
                            });
     }
@@ -275,10 +294,15 @@ void NKBNativeKeyboard::disableHardwareKeyboardUpdates() {
 }
 
 void NKBNativeKeyboard::runHardwareKeyboardUpdateHandler() {
-    runLoopRound(&NKBNativeKeyboard::hardwareKeyboardPoll_, runHardwareKeyboardUpdateHandler,
-                 hardwareKeyboardPollInterval, [](NKBNativeKeyboard& controller) {
-                     controller.metrics_.updateHardwareKeyboardConnectivity();
-                     // Always idle: a disabled poll stops after this one last check.
-                     return true;
-                 });
+    runLoopRound(
+        &NKBNativeKeyboard::hardwareKeyboardPoll_,
+        [](NKBNativeKeyboard& controller) {
+            controller.metrics_.updateHardwareKeyboardConnectivity();
+            // Always idle: a disabled poll stops after this one last check.
+            return true;
+        },
+        [](NKBNativeKeyboard& /*controller*/, bool /*idle*/) {
+            NKBUtil::runOnMainThread(runHardwareKeyboardUpdateHandler,
+                                     hardwareKeyboardPollInterval);
+        });
 }

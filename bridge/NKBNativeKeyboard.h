@@ -20,6 +20,7 @@
 #include "bridge/NKBLoopSwitch.h"
 #include "bridge/NKBTextEditUpdateEvent.h"
 #include "bridge/NKBThreadsafeQueue.h"
+#include "bridge/NKBTickSchedule.h"
 #include "bridge/NKBUnityCallback.h"
 #include "platform/Application.h"
 #include "platform/Notification.h"
@@ -144,7 +145,7 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
 
     // The parts that need the controller's own shared pointer: the hidden views and the
     // notification handlers; then what it takes over from the controller it replaces, if any.
-    void attach(const NKBNativeKeyboard* previous);
+    void attach(NKBNativeKeyboard* previous);
     // Before a new controller replaces this one: ends the field's composition and reports it,
     // then the current view lets the focus go without the keyboard's going being taken for a
     // cancel.
@@ -156,11 +157,15 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
     static void runHardwareKeyboardUpdateHandler();
 
     // One run of a self-rearming task on the singleton: the round does the task's work and
-    // answers whether it found nothing to do; the loop's switch then decides whether the task is
-    // scheduled again, `interval` seconds on.
+    // answers whether it found nothing to do; the loop's switch then decides whether `next`
+    // schedules the task again.
     using Round = bool (*)(NKBNativeKeyboard& controller);
-    static void runLoopRound(NKBLoopSwitch NKBNativeKeyboard::*loop, void (*task)(), float interval,
-                             Round round);
+    using Next = void (*)(NKBNativeKeyboard& controller, bool idle);
+    static void runLoopRound(NKBLoopSwitch NKBNativeKeyboard::*loop, Round round, Next next);
+
+    // The next tick, 0.1 s on; one the platform need not wake up for while nothing is shown and
+    // nothing waits (NKBTickSchedule).
+    void scheduleNextTick(bool idle);
 
     // One tick: advances the keyboard state machine, then (unless it waits) processes the events
     // queued when the pass begins, in order, and reports a changed keyboard height.
@@ -212,6 +217,9 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
 
     // updatesEnabled and cancelUpdateWhenDone.
     NKBLoopSwitch updateLoop_;
+    // When the update loop's next tick runs. Hurried by every request queued, every keyboard
+    // notification, a restore, a focus hold and a declaration.
+    NKBTickSchedule updateSchedule_;
     // hardwareKeyboardUpdatesEnabled and cancelHardwareKeyboardUpdateWhenDone.
     NKBLoopSwitch hardwareKeyboardPoll_;
     int32_t state_ = NKBKeyboardStateHidden;

@@ -28,6 +28,7 @@ void NKBNativeKeyboard::showKeyboard(std::optional<std::u16string> text,
         unityEventQueue_->enqueue(
             std::make_shared<NKBKeyboardShowEvent>(std::move(text), selectionStartPosition,
                                                    selectionEndPosition, std::move(configuration)));
+        updateSchedule_.hurry();
         return;
     }
     // The show's text is the engine's latest word on the field, as a push is.
@@ -36,13 +37,17 @@ void NKBNativeKeyboard::showKeyboard(std::optional<std::u16string> text,
             std::move(text), selectionStartPosition, selectionEndPosition, std::move(configuration),
             push.number));
     });
+    updateSchedule_.hurry();
 }
 
 void NKBNativeKeyboard::hideKeyboard() {
     unityEventQueue_->enqueue(std::make_shared<NKBKeyboardHideEvent>());
+    updateSchedule_.hurry();
 }
 
 void NKBNativeKeyboard::restoreKeyboard() {
+    // The tick first, as it was scheduled before the task this call adds.
+    updateSchedule_.hurry();
     NKBUtil::runOnMainThread([self = shared_from_this()] { self->beginPendingShow(); },
                              restoreDelay);
 }
@@ -53,9 +58,11 @@ void NKBNativeKeyboard::updateTextEdit(std::u16string text, int32_t selectionSta
         unityEventQueue_->enqueue(std::make_shared<NKBTextEditUpdateEvent>(
             std::move(text), selectionStartPosition, selectionEndPosition, std::move(push)));
     });
+    updateSchedule_.hurry();
 }
 
 void NKBNativeKeyboard::requestTextEditUpdate() {
+    updateSchedule_.hurry();
     NKBUtil::runOnMainThread(
         [self = shared_from_this()] {
             const auto view = self->inputs_->currentView();
@@ -71,6 +78,7 @@ void NKBNativeKeyboard::requestTextEditUpdate() {
 }
 
 void NKBNativeKeyboard::declareFields(std::u16string_view declarationsJSON) {
+    updateSchedule_.hurry();
     NKBUtil::runOnMainThread(
         [self = shared_from_this(), fields = NKBFieldDeclarations::fromJSONText(declarationsJSON)] {
             if (getInstance() != self) {
@@ -164,4 +172,5 @@ void NKBNativeKeyboard::beginPendingShow() {
     visibleStartTime_ = now();
     inputs_->currentView()->requestFocus();
     inputs_->currentView()->refreshInputViews();
+    updateSchedule_.hurry();
 }

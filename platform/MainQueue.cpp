@@ -7,6 +7,18 @@
 
 namespace platform {
 
+void MainQueue::post(Task task, int64_t delayNanoseconds) {
+    enqueue(std::move(task), delayNanoseconds, false);
+}
+
+uint64_t MainQueue::postLazily(Task task, int64_t delayNanoseconds) {
+    return enqueue(std::move(task), delayNanoseconds, true);
+}
+
+bool MainQueue::insideTask() const {
+    return isMainThread() && insideTask_.load();
+}
+
 int64_t MainQueue::now() const {
     const std::lock_guard lock(mutex_);
     return clockNow();
@@ -42,13 +54,18 @@ size_t MainQueue::pendingCount() const {
 
 void MainQueue::runFront(std::unique_lock<std::mutex>& lock) {
     auto node = tasks_.extract(tasks_.begin());
+    lazy_.erase(node.key().second);
     if (clock_ == ClockKind::Virtual) {
         virtualNow_ = std::max(virtualNow_, node.key().first);
     }
     lock.unlock();
+    // A task may run the queue itself (a test's task that runs it on): the outer task goes on
+    // once the inner run is over.
+    const bool outer = insideTask_.exchange(true);
     node.mapped()();
     // The task is destroyed before the lock is taken again: its captures may post.
     node = {};
+    insideTask_.store(outer);
     lock.lock();
 }
 

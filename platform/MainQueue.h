@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <utility>
 
@@ -33,6 +34,25 @@ class MainQueue {
     // the clock's range is held at its end. Tasks due at the same time run first in, first out.
     // An empty task is dropped.
     void post(Task task, int64_t delayNanoseconds = 0);
+
+    // Queues a task as post() does, in the same order, but without waking the platform for it:
+    // where waking costs something (a page in a browser, whose timer would fire for it) the task
+    // waits until the queue runs for another task or the caller hurries it, then runs in its
+    // turn; the simulated phone runs it as any other. Any thread. Returns the task's ticket for
+    // hurry().
+    uint64_t postLazily(Task task, int64_t delayNanoseconds);
+
+    // The lazily posted task of that ticket wakes the platform in its turn from now on, as a
+    // posted one. Nothing when it has run already. Any thread.
+    void hurry(uint64_t ticket);
+
+    // True when a task due at `time` counts as due now: at or before now, and on the web within
+    // the millisecond that browser timers round to. Any thread.
+    bool isDue(int64_t time) const;
+
+    // True while the calling thread runs one of the queue's tasks (not between two runs, when a
+    // caller outside the queue, such as a browser's event handler, has the thread).
+    bool insideTask() const;
 
     // The clock in nanoseconds. Any thread. On the virtual clock: the time of the task that runs,
     // or the time a run ended at.
@@ -72,19 +92,28 @@ class MainQueue {
     ClockKind clockKind() const { return clock_; }
 
   private:
-    // Tasks are keyed by due time, then by the order they were posted.
+    // Tasks are keyed by due time, then by the order they were posted (the ticket).
     using Key = std::pair<int64_t, uint64_t>;
+
+    // Queues the task (lazily: without waking the platform for it) and answers its ticket.
+    uint64_t enqueue(Task task, int64_t delayNanoseconds, bool lazily);
 
     int64_t clockNow() const;  // mutex_ held
     void serve(int64_t limit, bool untilStopped);
     void runFront(std::unique_lock<std::mutex>& lock);
     // The web platform's wake-up: arms the browser's timer for the earliest task (mutex_ held).
     void arm(std::unique_lock<std::mutex>& lock);
+    // The earliest task that is not lazy, or the end (mutex_ held; the web platform's).
+    std::map<Key, Task>::const_iterator earliestWaking() const;
 
     const ClockKind clock_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::map<Key, Task> tasks_;
+    // The tickets of the lazily posted tasks still queued and not hurried (the web platform's).
+    std::set<uint64_t> lazy_;
+    // Whether the main thread is running one of the queue's tasks.
+    std::atomic<bool> insideTask_ = false;
     uint64_t nextSequence_ = 0;
     int64_t virtualNow_ = 0;
     bool stopRequested_ = false;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the optimised preset and runs the benchmarks. Without arguments: validation by kind and
 # length, then the key press against the floor of its report and the event queue against a
-# mutex + deque queue, as medians of 9 runs. Arguments go to each benchmark program instead (for
-# example --benchmark_filter=Sentence).
+# mutex + deque queue, as medians of 9 runs, and the browser's key press against a plain <input>
+# in headless Chromium (bench/web/keypress.mjs, on the web build). Arguments go to each native
+# benchmark program instead (for example --benchmark_filter=Sentence).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,3 +23,6 @@ for bench in nkb_key_press_bench nkb_queue_bench; do
     "build-release/bench/$bench" --benchmark_repetitions=9 --benchmark_report_aggregates_only=true |
         grep -v -E '_(mean|stddev|cv) '
 done
+echo "== browser key press (bench/web/keypress.mjs: medians of 500 keys a field)"
+scripts/build-web.sh >/dev/null
+node bench/web/keypress.mjs --site build-web/site

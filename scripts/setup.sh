@@ -8,9 +8,10 @@ packages=(cmake ninja-build g++ libicu-dev nlohmann-json3-dev libgtest-dev libgm
 # The C# tests also run compiled ahead of time (mono --aot=full assembles and links with binutils)
 # and inside an embedding host (Mono's embedding headers and libraries, found with pkg-config).
 packages+=(binutils pkgconf libmono-2.0-dev)
-# The web build and its browser suite: Debian's emscripten (with its node and node-acorn) and
-# Debian's Chromium, driven over its DevTools pipe.
-packages+=(emscripten nodejs chromium)
+# The web build and its browser suite: Debian's emscripten (with its node and node-acorn), and
+# three engines: Debian's Chromium (its DevTools pipe), Firefox ESR (its WebDriver BiDi) and
+# WebKitGTK (WebKitWebDriver with MiniBrowser, on an Xvfb display).
+packages+=(emscripten nodejs chromium firefox-esr webkit2gtk-driver xvfb xauth)
 # TypeScript's compiler checks the JavaScript module's declarations.
 packages+=(node-typescript)
 if [[ "${NKB_WITH_FUZZERS:-0}" == 1 ]]; then
@@ -24,7 +25,29 @@ for package in "${packages[@]}"; do
     fi
 done
 
+# The versions the browser suite relies on: node 20 (the drivers and the module's tests), Firefox's privileged
+# context over WebDriver BiDi (--remote-allow-system-access, 138), WebKitGTK's WebDriver with
+# MiniBrowser (2.40). Chromium's keyboard geometry override is not in every version (156 has it,
+# 150 has not): without it the suite plays the keyboard as the visual viewport, and says so.
+check_versions() {
+    local failed=0 found
+    check() {  # NAME FOUND MINIMUM
+        if [[ -z "$2" ]] || ! printf '%s\n%s\n' "$3" "$2" | sort -V -C; then
+            echo "setup: $1 ${2:-(not found)} is too old: the browser suite needs $3 or later" >&2
+            failed=1
+        fi
+    }
+    found="$(node --version 2>/dev/null | sed 's/^v//')"
+    check node "$found" 20
+    found="$(firefox-esr --version 2>/dev/null | grep -o '[0-9][0-9.]*' | head -1)"
+    check firefox-esr "$found" 138
+    found="$(dpkg-query -W -f='${Version}' webkit2gtk-driver 2>/dev/null | grep -o '^[0-9][0-9.]*')"
+    check webkit2gtk-driver "$found" 2.40
+    return "$failed"
+}
+
 if [[ ${#missing[@]} -eq 0 ]]; then
+    check_versions
     echo "setup: all dependencies are installed"
     exit 0
 fi
@@ -42,4 +65,5 @@ if ! DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-re
     echo "setup: installing ${missing[*]} failed" >&2
     exit 1
 fi
+check_versions
 echo "setup: installed ${missing[*]}"

@@ -1,12 +1,29 @@
 #!/usr/bin/env bash
-# The browser suite: builds the web build and plays the scenario files in headless Chromium
-# (tests/web/run.mjs), through the C ABI and through the JavaScript module, and the sessions of
-# the C++ game example and of the web demo, comparing the engine's callbacks with the expected transcripts; also
-# compares the web build's emoji set with the native build's (build/, made by scripts/build.sh).
-# Ends with "N passed, N failed"; fails when a case fails.
-# Usage: scripts/test-web.sh [--filter TEXT]
+# The browser suite: builds the web build and plays the scenario files in three engines,
+# headless Chromium, Firefox ESR and WebKitGTK (MiniBrowser under Xvfb), each through
+# tests/web/run.mjs: every scenario through the C ABI and through the JavaScript module, and the
+# sessions of the C++ game example and of the web demo, comparing the engine's callbacks with the
+# expected transcripts; also compares the web build's emoji set with the native build's (build/,
+# made by scripts/build.sh). Each engine ends with its own "ENGINE: N passed, N failed, N skipped";
+# fails when a case fails in any.
+# Then, with the native build's host (build/app/nkb-host), the differential run in each engine:
+# NKB_DIFFERENTIAL_SESSIONS random sessions (0: none; by default 150) played on the simulated
+# phone and in the browser, ending with "ENGINE-differential: N passed, N failed, N skipped".
+# Usage: scripts/test-web.sh [--engine chromium|firefox|webkit] [--filter TEXT]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+engines=(chromium firefox webkit)
+args=()
+while [[ $# -gt 0 ]]; do
+    if [[ "$1" == --engine ]]; then
+        engines=("$2")
+        shift 2
+    else
+        args+=("$1")
+        shift
+    fi
+done
 
 scripts/build-web.sh
 ranges=""
@@ -15,8 +32,28 @@ if [[ -x build/tests/web/nkb_emoji_ranges ]]; then
     trap 'rm -f "$ranges"' EXIT
     build/tests/web/nkb_emoji_ranges >"$ranges"
 fi
-# A bound on the whole suite, so that a browser that hangs fails the run instead of holding it.
-timeout 900 node tests/web/run.mjs --site build-web/site \
-    --scenarios tests/scenarios --scenarios tests/web/scenarios \
-    --game-scenarios tests/web/cpp-game --demo-scenarios tests/web/demo \
-    ${ranges:+--emoji-ranges "$ranges"} --browser "${NKB_CHROMIUM:-/usr/bin/chromium}" "$@"
+
+status=0
+for engine in "${engines[@]}"; do
+    command=(node tests/web/run.mjs --engine "$engine"
+        --site build-web/site --scenarios tests/scenarios --scenarios tests/web/scenarios
+        --game-scenarios tests/web/cpp-game --demo-scenarios tests/web/demo
+        ${ranges:+--emoji-ranges "$ranges"} "${args[@]}")
+    if [[ "$engine" == chromium && -n "${NKB_CHROMIUM:-}" ]]; then
+        command+=(--browser "$NKB_CHROMIUM")
+    fi
+    sessions="${NKB_DIFFERENTIAL_SESSIONS:-150}"
+    differential=(node tests/web/differential.mjs
+        --engine "$engine" --site build-web/site --host build/app/nkb-host --sessions "$sessions")
+    display=()
+    if [[ "$engine" == webkit ]]; then
+        # WebKitGTK draws on an X display: a virtual one of its own.
+        display=(xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24")
+    fi
+    # A bound on each run, so that a browser that hangs fails the run instead of holding it.
+    timeout 900 "${display[@]}" "${command[@]}" || status=1
+    if [[ -x build/app/nkb-host && "$sessions" != 0 ]]; then
+        timeout 900 "${display[@]}" "${differential[@]}" || status=1
+    fi
+done
+exit "$status"

@@ -111,18 +111,20 @@ int64_t NKBUtil::clamp(int64_t value, int64_t lower, int64_t upper) {
 // Deferred main-thread work
 
 void NKBUtil::runOnMainThread(Task task, float delaySeconds) {
+    platform::Application::shared().mainQueue().post(std::move(task), nanoseconds(delaySeconds));
+}
+
+int64_t NKBUtil::nanoseconds(float delaySeconds) {
     const float nanoseconds = delaySeconds * 1e9f;
     // Truncated toward zero; NaN and values beyond the 64-bit range, which the conversion cannot
     // take, become 0 and the range's ends.
-    int64_t delay = 0;
     if (nanoseconds >= 0x1p63f) {
-        delay = std::numeric_limits<int64_t>::max();
-    } else if (nanoseconds < -0x1p63f) {
-        delay = std::numeric_limits<int64_t>::min();
-    } else if (!std::isnan(nanoseconds)) {
-        delay = static_cast<int64_t>(nanoseconds);
+        return std::numeric_limits<int64_t>::max();
     }
-    platform::Application::shared().mainQueue().post(std::move(task), delay);
+    if (nanoseconds < -0x1p63f) {
+        return std::numeric_limits<int64_t>::min();
+    }
+    return std::isnan(nanoseconds) ? 0 : static_cast<int64_t>(nanoseconds);
 }
 
 // Searches over a buffer: the searches of Extensions over the buffer's first textLength units.

@@ -47,6 +47,9 @@ class NKBUtil {
     // main queue. Any thread.
     static void runOnMainThread(Task task, float delaySeconds);
 
+    // A delay of runOnMainThread in the main queue's whole nanoseconds, converted as it converts.
+    static int64_t nanoseconds(float delaySeconds);
+
     // Searches over a buffer of UTF-16 units by exact 16-bit equality: the searches of Extensions
     // over the buffer's first textLength units, so that both forms answer alike. A length of 0 or
     // less (or a null buffer) reads nothing and yields false, -1, -1 and 0.

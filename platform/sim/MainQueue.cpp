@@ -28,16 +28,27 @@ MainQueue::MainQueue(ClockKind clock) : clock_(clock), mainThread_(std::this_thr
 
 MainQueue::~MainQueue() = default;
 
-void MainQueue::post(Task task, int64_t delayNanoseconds) {
-    if (!task) {
-        return;
-    }
+// Waking costs the simulated phone nothing: a lazily posted task is queued as any other.
+uint64_t MainQueue::enqueue(Task task, int64_t delayNanoseconds, bool /*lazily*/) {
+    uint64_t ticket = 0;
     {
         const std::lock_guard lock(mutex_);
+        ticket = nextSequence_++;
+        if (!task) {
+            return ticket;
+        }
         const int64_t due = saturatingAdd(clockNow(), std::max<int64_t>(delayNanoseconds, 0));
-        tasks_.emplace(Key{due, nextSequence_++}, std::move(task));
+        tasks_.emplace(Key{due, ticket}, std::move(task));
     }
     wake_.notify_all();
+    return ticket;
+}
+
+void MainQueue::hurry(uint64_t /*ticket*/) {}
+
+bool MainQueue::isDue(int64_t time) const {
+    const std::lock_guard lock(mutex_);
+    return time <= clockNow();
 }
 
 int64_t MainQueue::clockNow() const {

@@ -1,11 +1,14 @@
 // The main queue of the web platform: the browser's event loop runs it. One browser timer is
-// armed for the earliest task and armed again after every run, so that a page that stops
-// running its timers for a while (a background tab, a paused virtual clock) catches up in due
-// order instead of losing tasks. The real clock is performance.now().
+// armed for the earliest task that is not lazy and armed again after every run, so that a page
+// that stops running its timers for a while (a background tab, a paused virtual clock) catches up
+// in due order instead of losing tasks. Lazy tasks due by then run in their turn whenever the
+// timer fires; with only lazy tasks queued no timer is armed and the page sleeps. The real clock
+// is performance.now().
 #include "platform/MainQueue.h"
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -39,16 +42,32 @@ MainQueue::~MainQueue() {
     nkb_queue_disarm(this);
 }
 
-void MainQueue::post(Task task, int64_t delayNanoseconds) {
-    if (!task) {
-        return;
-    }
+uint64_t MainQueue::enqueue(Task task, int64_t delayNanoseconds, bool lazily) {
     std::unique_lock lock(mutex_);
+    const uint64_t ticket = nextSequence_++;
+    if (!task) {
+        return ticket;
+    }
     const int64_t due = saturatingAdd(clockNow(), std::max<int64_t>(delayNanoseconds, 0));
-    const Key key{due, nextSequence_++};
+    const Key key{due, ticket};
     tasks_.emplace(key, std::move(task));
-    // A task that is not the earliest is covered by the timer armed for the earliest.
-    if (tasks_.begin()->first == key && clock_ == ClockKind::Real && !stopRequested_) {
+    if (lazily) {
+        lazy_.insert(ticket);
+    } else if (earliestWaking()->first == key && clock_ == ClockKind::Real && !stopRequested_) {
+        // A task that is not the earliest is covered by the timer armed for the earliest.
+        arm(lock);
+    }
+    return ticket;
+}
+
+bool MainQueue::isDue(int64_t time) const {
+    const std::lock_guard lock(mutex_);
+    return time <= saturatingAdd(clockNow(), timerSlack);
+}
+
+void MainQueue::hurry(uint64_t ticket) {
+    std::unique_lock lock(mutex_);
+    if (lazy_.erase(ticket) > 0 && clock_ == ClockKind::Real && !stopRequested_) {
         arm(lock);
     }
 }
@@ -89,12 +108,19 @@ void MainQueue::serve(int64_t limit, bool /*untilStopped*/) {
     }
 }
 
+std::map<MainQueue::Key, MainQueue::Task>::const_iterator MainQueue::earliestWaking() const {
+    return std::find_if(tasks_.begin(), tasks_.end(),
+                        [this](const auto& entry) { return !lazy_.contains(entry.first.second); });
+}
+
 void MainQueue::arm(std::unique_lock<std::mutex>& /*lock*/) {
-    if (tasks_.empty()) {
+    // The lazy tasks before the earliest that wakes the page run in their turn then.
+    const auto earliest = earliestWaking();
+    if (earliest == tasks_.end()) {
         nkb_queue_disarm(this);
         return;
     }
-    const int64_t wait = tasks_.begin()->first.first - clockNow();
+    const int64_t wait = earliest->first.first - clockNow();
     nkb_queue_arm(this, wait > 0 ? static_cast<double>(wait) / 1e6 : 0.0);
 }
 

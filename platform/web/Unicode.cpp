@@ -14,6 +14,7 @@
 extern "C" {
 void* nkb_utf8_from_utf16(const char16_t* text, int length, int replacing, int* outLength);
 void* nkb_utf16_from_utf8(const char* text, int length, int replacing, int* outLength);
+int nkb_utf8_into(const char16_t* text, int length, char* destination);
 }
 
 namespace platform::unicode {
@@ -64,9 +65,9 @@ std::optional<std::string> conversions::toUtf8(std::u16string_view text, bool re
 }
 
 size_t conversions::toUtf8Into(std::u16string_view text, char* destination) {
-    const std::string utf8 = conversionToUtf8(text, true).value_or(std::string());
-    std::copy(utf8.begin(), utf8.end(), destination);
-    return utf8.size();
+    // The browser's encoder writes straight into the destination: no copy on the way.
+    return static_cast<size_t>(
+        nkb_utf8_into(text.data(), static_cast<int>(text.size()), destination));
 }
 
 std::optional<std::u16string> conversions::toUtf16(std::string_view utf8, bool replacing) {

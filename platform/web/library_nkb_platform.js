@@ -30,6 +30,15 @@ mergeInto(LibraryManager.library, {
     composing: false,
     compositionStart: 0,
     marked: null,
+    // WebKit commits a composition by deleting its letters, ending it empty and then inserting
+    // the committed text (insertFromComposition): between its end and the insertion the
+    // composition is being committed into this element (null: none is).
+    deletedComposition: false,
+    committing: null,
+    // A typed text the browser is inserting on its own: {element, start, end, data, before}.
+    typing: null,
+    // The element the browser's input method composes in (null: none).
+    browserComposing: null,
     // The focus waiting for the next tap, when a show came outside a user gesture.
     pendingGesture: null,
 
@@ -37,7 +46,17 @@ mergeInto(LibraryManager.library, {
       return NKBDom.elements[input];
     },
 
+    // The UTF-16 units as a string: the browser's decoder for well-formed text, unit by unit
+    // otherwise (the decoder would replace a lone surrogate).
+    decoder: null,
+    encoder: null,
     text: function (pointer, length) {
+      NKBDom.decoder ??= new TextDecoder('utf-16le', {fatal: true, ignoreBOM: true});
+      try {
+        return NKBDom.decoder.decode(HEAPU16.subarray(pointer >> 1, (pointer >> 1) + length));
+      } catch (error) {
+        // A lone surrogate: taken as it is below.
+      }
       let text = '';
       for (let index = 0; index < length; index += 4096) {
         const end = Math.min(length, index + 4096);
@@ -83,9 +102,13 @@ mergeInto(LibraryManager.library, {
       element.setAttribute('aria-hidden', 'true');
       element.tabIndex = -1;
       // In the page but out of sight, and large enough a font that no browser zooms into it.
+      // Lines do not wrap: one pixel wide, a text area would put every character on a line of
+      // its own, and Firefox's caret stops twice at each wrap, so shift and the arrows would
+      // select less than the player asked.
       element.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;opacity:0;' +
         'border:0;padding:0;margin:0;resize:none;overflow:hidden;pointer-events:none;' +
-        'caret-color:transparent;color:transparent;background:transparent;font-size:16px';
+        'caret-color:transparent;color:transparent;background:transparent;font-size:16px;' +
+        'white-space:pre';
       element.nkbInput = input;
       NKBDom.listen(element);
       NKBDom.elements[input] = element;
@@ -162,14 +185,40 @@ mergeInto(LibraryManager.library, {
         if (!input) {
           return;
         }
-        if (!event.cancelable || event.isComposing || NKBDom.composing) {
+        if (NKBDom.moving) {
+          // The end of a composition the platform itself ended.
+          return;
+        }
+        if (event.inputType === 'deleteCompositionText' && NKBDom.composing) {
+          NKBDom.deletedComposition = true;
+        }
+        const committed = event.inputType === 'insertFromComposition';
+        if (committed && event.cancelable && NKBDom.committing === element) {
+          // WebKit's commit: the committed text in place of the deleted letters.
+          event.preventDefault();
+          NKBDom.finishComposition(input, element, event.data ?? '', true);
+          return;
+        }
+        // An insertion from a composition that was never started (WebKit commits a character
+        // from outside the keyboard so), or a replacement the input method offers, comes while
+        // the browser still calls it composing: it is the user's edit all the same.
+        const own = committed || event.inputType === 'insertReplacementText';
+        if (!event.cancelable || NKBDom.composing || (event.isComposing && !own)) {
           // Compositions cannot be cancelled: the committed text is taken when they end.
           return;
         }
         const [start, end] = NKBDom.selection(element);
+        NKBDom.typing = null;
+        if (event.inputType === 'insertText' && typeof event.data === 'string') {
+          // A typed text: the browser's own insertion stands, and the input event hands the
+          // same insertion to the model, so that the element is written only when the model's
+          // result differs from the browser's.
+          NKBDom.typing = {element, start, end, data: event.data, before: element.value};
+          return;
+        }
         switch (event.inputType) {
-          case 'insertText':
           case 'insertReplacementText':
+          case 'insertFromComposition':
           case 'insertFromPaste':
           case 'insertFromDrop':
           case 'insertFromYank':
@@ -214,13 +263,26 @@ mergeInto(LibraryManager.library, {
           }
           return;
         }
+        if (NKBDom.moving) {
+          return;
+        }
         if (NKBDom.composing) {
           // The browser shows the composition in the element; the model marks the same letters.
           if (event.inputType === 'insertCompositionText' && typeof event.data === 'string' &&
               event.data !== NKBDom.marked) {
             NKBDom.mark(input, element, event.data ?? '');
           }
-        } else if (!event.isComposing) {
+        } else if (NKBDom.typing && NKBDom.typing.element === element &&
+                   event.inputType === 'insertText') {
+          const {start, end, data, before} = NKBDom.typing;
+          NKBDom.typing = null;
+          if (element.value === before.slice(0, start) + data + before.slice(end)) {
+            NKBDom.withText(data, (pointer, length) =>
+              _nkbWebInsertText(input, start, end, pointer, length));
+          } else {
+            NKBDom.takeDifference(input, element);
+          }
+        } else if (!event.isComposing || event.inputType === 'insertFromComposition') {
           NKBDom.takeDifference(input, element);
         }
       });
@@ -229,29 +291,44 @@ mergeInto(LibraryManager.library, {
         if (!input) {
           return;
         }
+        NKBDom.browserComposing = element;
         // The composition replaces the selection the element has now.
         NKBDom.takeSelection(input, element);
         NKBDom.composing = true;
         NKBDom.compositionStart = Math.min(...NKBDom.selection(element));
         NKBDom.marked = null;
+        NKBDom.deletedComposition = false;
+        NKBDom.committing = null;
       });
       element.addEventListener('compositionend', (event) => {
+        if (NKBDom.browserComposing === element && NKBDom.committing !== element) {
+          NKBDom.browserComposing = null;
+        }
         const input = element.nkbInput;
-        if (!input || !NKBDom.composing) {
-          // The model ended it first (a program's text, the return key).
+        if (!input || NKBDom.moving) {
+          return;
+        }
+        if (!NKBDom.composing || NKBDom.committing === element) {
+          // The model ended it first (a program's text, the return key), or it is WebKit's
+          // second end, or an end without a start: what the browser did is taken as it is.
+          if (element.value !== element.nkbText && NKBDom.committing !== element) {
+            NKBDom.takeDifference(input, element);
+          }
           return;
         }
         const committed = event.data ?? '';
-        if (NKBDom.marked !== committed) {
-          NKBDom.mark(input, element, committed);
+        if (committed === '' && NKBDom.deletedComposition && NKBDom.marked) {
+          // WebKit deleted the letters: the committed text comes next, as an insertion. When
+          // none comes within this task the composition was cancelled.
+          NKBDom.committing = element;
+          setTimeout(() => {
+            if (NKBDom.committing === element && NKBDom.composing) {
+              NKBDom.finishComposition(input, element, '', false);
+            }
+          }, 0);
+          return;
         }
-        NKBDom.composing = false;
-        NKBDom.marked = null;
-        _nkbWebUnmarkText(input);
-        if (element.value !== element.nkbText) {
-          // What the browser did beyond the composition.
-          NKBDom.takeDifference(input, element);
-        }
+        NKBDom.finishComposition(input, element, committed, false);
       });
       element.addEventListener('focus', () => {
         if (element.nkbField) {
@@ -280,7 +357,7 @@ mergeInto(LibraryManager.library, {
           const current = NKBDom.focused;
           if (current && document.activeElement !== NKBDom.element(current)) {
             NKBDom.focused = 0;
-            NKBDom.composing = false;
+            NKBDom.endComposition();
             _nkbWebUserBlur(current);
           }
           return;
@@ -290,7 +367,7 @@ mergeInto(LibraryManager.library, {
           return;
         }
         NKBDom.focused = 0;
-        NKBDom.composing = false;
+        NKBDom.endComposition();
         _nkbWebUserBlur(input);
       });
     },
@@ -299,12 +376,33 @@ mergeInto(LibraryManager.library, {
     endComposition: function () {
       NKBDom.composing = false;
       NKBDom.marked = null;
+      NKBDom.committing = null;
+    },
+
+    // The composition ends with the committed text: it becomes the model's marked text (the
+    // caret at its end where the browser's letters are gone) and is committed as it stands.
+    finishComposition: function (input, element, committed, caretAtEnd) {
+      if (NKBDom.marked !== committed) {
+        NKBDom.mark(input, element, committed, caretAtEnd);
+      }
+      NKBDom.endComposition();
+      _nkbWebUnmarkText(input);
+      if (element.value !== element.nkbText) {
+        // What the browser did beyond the composition.
+        NKBDom.takeDifference(input, element);
+      }
     },
 
     // The composition's letters as the model's marked text, the element's selection inside them.
-    mark: function (input, element, text) {
+    // A selection of all the letters is how WebKit shows them, not the user's: the caret is at
+    // their end.
+    mark: function (input, element, text, caretAtEnd) {
       NKBDom.marked = text;
-      const [start, end] = NKBDom.selection(element);
+      let [start, end] = NKBDom.selection(element);
+      const whole = start === NKBDom.compositionStart && end === start + text.length && end > start;
+      if (caretAtEnd || whole) {
+        start = end = NKBDom.compositionStart + text.length;
+      }
       const inside = Math.max(0, Math.min(text.length, start - NKBDom.compositionStart));
       NKBDom.withText(text, (pointer, length) =>
         _nkbWebSetMarkedText(input, pointer, length, inside, Math.max(0, end - start)));
@@ -613,7 +711,7 @@ mergeInto(LibraryManager.library, {
     const element = NKBDom.element(input);
     if (NKBDom.focused === input) {
       NKBDom.focused = 0;
-      NKBDom.composing = false;
+      NKBDom.endComposition();
     }
     if (element) {
       NKBDom.move(() => element.blur());
@@ -628,14 +726,25 @@ mergeInto(LibraryManager.library, {
     element.nkbText = text;
     element.nkbStart = start;
     element.nkbEnd = end;
-    if (NKBDom.composing && NKBDom.focused === input) {
-      if (marked) {
-        // Writing now would end the input method's composition; its end writes the result.
-        return;
-      }
-      // The model committed the marked letters itself (a program's text): the browser's
-      // composition ends with this write.
+    if (NKBDom.composing && NKBDom.focused === input && marked) {
+      // Writing now would end the input method's composition; its end writes the result.
+      return;
+    }
+    if (NKBDom.focused === input) {
       NKBDom.endComposition();
+    }
+    if (NKBDom.browserComposing === element && document.activeElement === element) {
+      // The model committed or dropped the marked letters itself (a program's text, the return
+      // key): the browser's input method would go on composing them, and commit them again
+      // later. A blur ends its composition (the events of its end are the platform's own) and
+      // the focus comes straight back.
+      NKBDom.move(() => {
+        element.blur();
+        element.focus({preventScroll: true});
+      });
+    }
+    if (NKBDom.browserComposing === element) {
+      NKBDom.browserComposing = null;
     }
     NKBDom.write(element, text, start, end);
   },
@@ -758,12 +867,21 @@ mergeInto(LibraryManager.library, {
     if (!replacing && !string.isWellFormed()) {
       return 0;
     }
-    // Lone surrogates become U+FFFD on the way into the encoder.
-    const bytes = new TextEncoder().encode(string);
-    const buffer = _malloc(bytes.length + 1);
-    HEAPU8.set(bytes, buffer);
-    HEAP32[outLength >> 2] = bytes.length;
+    // Lone surrogates become U+FFFD on the way into the encoder, which writes straight into the
+    // module's memory (at most 3 bytes a unit).
+    const capacity = string.length * 3 + 1;
+    const buffer = _malloc(capacity);
+    NKBDom.encoder ??= new TextEncoder();
+    const {written} = NKBDom.encoder.encodeInto(string, HEAPU8.subarray(buffer, buffer + capacity));
+    HEAP32[outLength >> 2] = written;
     return buffer;
+  },
+  // Replacing, into a destination of 3 bytes a unit (the report of a text to the engine).
+  nkb_utf8_into__deps: ['$NKBDom'],
+  nkb_utf8_into: function (text, length, destination) {
+    NKBDom.encoder ??= new TextEncoder();
+    return NKBDom.encoder.encodeInto(NKBDom.text(text, length),
+                                     HEAPU8.subarray(destination, destination + length * 3)).written;
   },
   nkb_utf16_from_utf8__deps: ['malloc'],
   nkb_utf16_from_utf8: function (text, length, replacing, outLength) {

@@ -143,6 +143,40 @@ TEST_F(MainQueueTest, ThrowingTaskEndsTheRunAndLeavesTheQueueUsable) {
     EXPECT_EQ(runs, (std::vector<Ran>{{"after", 2 * ms}}));
 }
 
+TEST_F(MainQueueTest, LazyTasksTakeTheirTurnAsAnyOtherOnTheSimulatedPhone) {
+    queue.post(record("a"), 10 * ms);
+    const uint64_t lazy = queue.postLazily(record("lazy"), 10 * ms);
+    queue.post(record("b"), 10 * ms);
+    queue.postLazily(record("lazy later"), 20 * ms);
+
+    queue.runFor(0.05);
+    queue.hurry(lazy);  // after its run: nothing
+
+    EXPECT_EQ(runs,
+              (std::vector<Ran>{
+                  {"a", 10 * ms}, {"lazy", 10 * ms}, {"b", 10 * ms}, {"lazy later", 20 * ms}}));
+    EXPECT_EQ(queue.pendingCount(), 0U);
+}
+
+TEST_F(MainQueueTest, InsideTaskOnlyWhileOneOfItsTasksRuns) {
+    std::vector<bool> inside;
+    queue.post([&] {
+        inside.push_back(queue.insideTask());
+        queue.post([&] { inside.push_back(queue.insideTask()); });
+        // A task that runs the queue on: still inside once the inner run is over.
+        queue.runFor(0);
+        inside.push_back(queue.insideTask());
+    });
+    EXPECT_FALSE(queue.insideTask());
+    queue.runFor(0);
+    EXPECT_FALSE(queue.insideTask());
+    EXPECT_EQ(inside, (std::vector<bool>{true, true, true}));
+    bool fromAnotherThread = true;
+    queue.post([&] { std::thread([&] { fromAnotherThread = queue.insideTask(); }).join(); });
+    queue.runFor(0);
+    EXPECT_FALSE(fromAnotherThread);
+}
+
 TEST_F(MainQueueTest, EmptyTaskIsDropped) {
     queue.post(MainQueue::Task{});
     EXPECT_EQ(queue.pendingCount(), 0U);

@@ -1,9 +1,11 @@
 // A DevTools protocol client for the system's Chromium over --remote-debugging-pipe: no socket,
 // no download. Every wait is bounded and fails with a message that names what was awaited.
+import {PendingCalls} from './calls.mjs';
 import {spawn} from 'node:child_process';
 import {mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
+import {endProcess} from './process.mjs';
 
 const browserFlags = [
   '--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
@@ -25,8 +27,7 @@ export class Browser {
     this.child = child;
     this.profile = profile;
     this.timeoutMs = timeoutMs;
-    this.nextId = 1;
-    this.pending = new Map();
+    this.calls = new PendingCalls(timeoutMs);
     this.listeners = new Set();
     this.stderr = '';
     this.exited = false;
@@ -44,25 +45,13 @@ export class Browser {
     });
     child.on('exit', () => {
       this.exited = true;
-      for (const {reject, method} of this.pending.values()) {
-        reject(new Error(`the browser exited during ${method}:\n${this.stderr}`));
-      }
-      this.pending.clear();
+      this.calls.failAll((method) => `the browser exited during ${method}:\n${this.stderr}`);
     });
   }
 
   dispatch(message) {
     if (message.id !== undefined) {
-      const call = this.pending.get(message.id);
-      if (call) {
-        this.pending.delete(message.id);
-        clearTimeout(call.timer);
-        if (message.error) {
-          call.reject(new Error(`${call.method}: ${message.error.message}`));
-        } else {
-          call.resolve(message.result);
-        }
-      }
+      this.calls.answer(message.id, message.error ? message.error.message : null, message.result);
       return;
     }
     for (const listener of [...this.listeners]) {
@@ -74,17 +63,11 @@ export class Browser {
     if (this.exited) {
       return Promise.reject(new Error(`the browser has exited; cannot send ${method}`));
     }
-    const id = this.nextId++;
-    const message = {id, method, params};
-    if (sessionId) {
-      message.sessionId = sessionId;
-    }
-    return new Promise((resolve, reject) => {
-      const timer = setTimeout(() => {
-        this.pending.delete(id);
-        reject(new Error(`no answer to ${method} within ${this.timeoutMs} ms`));
-      }, this.timeoutMs);
-      this.pending.set(id, {resolve, reject, method, timer});
+    return this.calls.call(method, (id) => {
+      const message = {id, method, params};
+      if (sessionId) {
+        message.sessionId = sessionId;
+      }
       this.child.stdio[3].write(JSON.stringify(message) + '\0');
     });
   }
@@ -121,11 +104,7 @@ export class Browser {
 
   async close() {
     if (!this.exited) {
-      const exited = new Promise((resolve) => this.child.once('exit', resolve));
-      this.send('Browser.close').catch(() => {});
-      const timer = setTimeout(() => this.child.kill('SIGKILL'), 5000);
-      await exited;
-      clearTimeout(timer);
+      await endProcess(this.child, () => this.send('Browser.close').catch(() => {}));
     }
     rmSync(this.profile, {recursive: true, force: true});
   }

@@ -17,6 +17,11 @@ const signatures = {
   'tap-outside': [], 'tap-game': [], 'tap': ['number', 'number'], 'keyboard-hide-button': [],
   'word-delete': [], 'field': [], 'trace-focus': [], 'tap-field': ['int'], 'fill': ['int', 'text'],
   'trace-tap-focus': [], 'declared-fields': [],
+  // Only in the browser as well: an input method's events as an engine sent them, replayed from a
+  // recording (page/ime-events.js), a character typed through GTK's Unicode entry (ctrl+shift+U,
+  // its code, space: WebKitGTK only), and whether any timer of the page has run since the session
+  // began or since the last such line ("timers some" or "timers none").
+  'replay': ['word'], 'unicode-entry': ['text'], 'timers': [],
   'view': [], 'hw-keyboard': ['word'], 'screen-scale': ['number'], 'idiom': ['word'],
   'keyboard-height': ['number'], 'keyboard-delay': ['number'], 'accessory': ['number'],
 };
@@ -71,4 +76,12 @@ export function parseScenario(source) {
 
 export function unsupportedCommands(commands) {
   return [...new Set(commands.map((command) => command.name).filter((name) => unplayable.has(name)))];
+}
+
+// The commands as a scenario file's text, each line as parseScenario reads it back.
+export function formatScenario(commands) {
+  return commands.map(({name, args}) => [name, ...(signatures[name] ?? []).map((kind, index) => {
+    if (kind === 'text') return JSON.stringify(args[index]);
+    return String(args[index]);
+  })].join(' ').replace(/ $/, '') + '\n').join('');
 }

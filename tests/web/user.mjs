@@ -1,5 +1,6 @@
 // The scenario's commands in a browser: the engine's through the C ABI in the page, the user's
-// as Chromium input events on the focused hidden input.
+// as the browser's input events on the focused hidden input (the engine's session: chromium.mjs,
+// firefox.mjs, webkit.mjs).
 const engineCommands = new Set(['init', 'enable-updates', 'disable-updates', 'show', 'hide',
   'restore', 'update', 'request-update', 'enable-hw-updates', 'disable-hw-updates', 'declare']);
 
@@ -20,22 +21,17 @@ function codePoints(text) {
 }
 
 export class User {
-  constructor(page, keyboard) {
-    this.page = page;
-    this.keyboard = keyboard;
+  constructor(session) {
+    this.session = session;
     this.composition = '';
   }
 
   focused() {
-    return this.page.evaluate('harness.focused()');
+    return this.session.evaluate('harness.focused()');
   }
 
-  async key(key, code, keyCode, {text, modifiers = 0, commands = []} = {}) {
-    const base = {key, code, windowsVirtualKeyCode: keyCode, modifiers};
-    await this.page.send('Input.dispatchKeyEvent',
-                         {...base, type: text === undefined ? 'rawKeyDown' : 'keyDown', text,
-                          commands});
-    await this.page.send('Input.dispatchKeyEvent', {...base, type: 'keyUp'});
+  key(key, code, keyCode, options) {
+    return this.session.key(key, code, keyCode, options);
   }
 
   // One key press: a key event for a printable ASCII character, otherwise the text as an
@@ -46,17 +42,22 @@ export class User {
       const keyCode = /[A-Z0-9]/.test(upper) ? upper.charCodeAt(0) : 0;
       await this.key(character, '', keyCode, {text: character});
     } else {
-      await this.page.send('Input.insertText', {text: character});
+      await this.session.insertText(character);
     }
   }
 
-  // A tap: the press and release of a pointer. (Touch events wait for a compositor frame,
-  // which a paused virtual clock never brings; the pointer's press takes the focus as a
-  // finger's does and is a user's gesture as well.)
-  async tap({x, y}) {
-    const base = {x, y, button: 'left', clickCount: 1};
-    await this.page.send('Input.dispatchMouseEvent', {...base, type: 'mousePressed'});
-    await this.page.send('Input.dispatchMouseEvent', {...base, type: 'mouseReleased'});
+  tap(point) {
+    return this.session.tap(point);
+  }
+
+  // The return and delete keys while the input method composes: a phone's keyboard commits the
+  // letters first, then sends the key. (A browser keeps its composition when the page writes the
+  // element, so a key sent into it would stay the input method's.)
+  async commitFirst() {
+    if (this.composition !== '' && await this.session.evaluate('harness.composing()')) {
+      await this.session.commit(this.composition);
+    }
+    this.composition = '';
   }
 
   // The user selects from start to end with the arrow keys, shift held for the selection.
@@ -83,30 +84,33 @@ export class User {
 
   async run({name, args}) {
     if (engineCommands.has(name)) {
-      await this.page.evaluate(`harness.engine(${JSON.stringify(name)}, ${JSON.stringify(args)})`);
+      await this.session.evaluate(`harness.engine(${JSON.stringify(name)}, ${JSON.stringify(args)})`);
       return;
     }
     switch (name) {
       case 'wait':
-        await this.keyboard.advance(Math.round(args[0] * 1000));
+        await this.session.advance(Math.round(args[0] * 1000));
         return;
       case 'composition-callback':
-        await this.page.evaluate(`harness.compositionCallback(${args[0] === 'on'})`);
+        await this.session.evaluate(`harness.compositionCallback(${args[0] === 'on'})`);
         return;
       case 'echo':
-        await this.page.evaluate(`harness.echo(${JSON.stringify(args[0])})`);
+        await this.session.evaluate(`harness.echo(${JSON.stringify(args[0])})`);
         return;
       case 'state':
-        await this.page.evaluate('harness.state()');
+        await this.session.evaluate('harness.state()');
         return;
       case 'view':
-        await this.page.evaluate('harness.view()');
+        await this.session.evaluate('harness.view()');
+        return;
+      case 'timers':
+        await this.session.evaluate('harness.timers()');
         return;
       case 'field':
-        await this.page.evaluate('harness.field()');
+        await this.session.evaluate('harness.field()');
         return;
       case 'trace-focus':
-        await this.page.evaluate('harness.traceFocus()');
+        await this.session.evaluate('harness.traceFocus()');
         return;
       case 'tap-outside':
         await this.tap(outsidePoint);
@@ -118,19 +122,19 @@ export class User {
         await this.tap({x: args[0], y: args[1]});
         return;
       case 'tap-field':
-        await this.tap(await this.page.evaluate(`harness.fieldPoint(${args[0]})`));
+        await this.tap(await this.session.evaluate(`harness.fieldPoint(${args[0]})`));
         return;
       case 'fill':
-        await this.page.evaluate(`harness.fill(${args[0]}, ${JSON.stringify(args[1])})`);
+        await this.session.evaluate(`harness.fill(${args[0]}, ${JSON.stringify(args[1])})`);
         return;
       case 'trace-tap-focus':
-        await this.page.evaluate('harness.traceTapFocus()');
+        await this.session.evaluate('harness.traceTapFocus()');
         return;
       case 'declared-fields':
-        await this.page.evaluate('harness.declaredFields()');
+        await this.session.evaluate('harness.declaredFields()');
         return;
       case 'keyboard-hide-button':
-        await this.keyboard.hideButton();
+        await this.session.hideButton();
         return;
     }
     // The user's commands act on the focused input only, as on the device.
@@ -143,17 +147,18 @@ export class User {
         }
         return;
       case 'paste':
-        // One insertion of the whole text. (A paste through the clipboard would wait on the
-        // asynchronous clipboard, which a paused virtual clock never lets settle.)
-        await this.page.send('Input.insertText', {text: args[0]});
+        await this.session.paste(args[0]);
         return;
       case 'return':
+        await this.commitFirst();
         await this.key('Enter', 'Enter', 13, {text: '\r'});
         return;
       case 'delete':
+        await this.commitFirst();
         await this.key('Backspace', 'Backspace', 8);
         return;
       case 'word-delete':
+        await this.commitFirst();
         await this.key('Backspace', 'Backspace', 8, {modifiers: 2});
         return;
       case 'select':
@@ -166,12 +171,21 @@ export class User {
       case 'compose': {
         const text = args[0];
         this.composition = text;
-        await this.page.send('Input.imeSetComposition',
-                             {text, selectionStart: text.length, selectionEnd: text.length});
+        await this.session.compose(text);
         return;
       }
+      case 'replay':
+        await this.session.evaluate(`nkbImeEvents.replay(${JSON.stringify(args[0])})`);
+        return;
+      case 'unicode-entry':
+        await this.session.unicodeEntry(args[0]);
+        return;
       case 'commit':
-        await this.page.send('Input.insertText', {text: this.composition});
+        // Only letters still composed: a page's write ends the composition, and a phone's
+        // keyboard then has nothing left to commit.
+        if (await this.session.evaluate('harness.composing()')) {
+          await this.session.commit(this.composition);
+        }
         this.composition = '';
         return;
       default:

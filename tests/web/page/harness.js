@@ -361,6 +361,22 @@ async function demoEngine() {
 const engines = {abi: abiEngine, module: moduleEngine, game: gameEngine, demo: demoEngine};
 let engine = null;
 
+// Whether anything woke the page: the timer callbacks that have run since the last count. And
+// how late the latest timer ran that came later than its time (a browser may clamp a delay
+// below 4 ms to 4): a clock that moves only when the driver moves it runs every timer on time.
+let timersRun = 0;
+let timerLateness = 0;
+const pageSetTimeout = window.setTimeout;
+window.setTimeout = (callback, delay = 0, ...rest) => {
+  const due = performance.now() + Math.max(Number(delay) || 0, 4);
+  return pageSetTimeout((...args) => {
+    ++timersRun;
+    const late = performance.now() - due;
+    if (late >= 1) timerLateness = late;
+    callback(...args);
+  }, delay, ...rest);
+};
+
 window.harness = {
   ready: engines[api]().then((made) => {
     engine = made;
@@ -371,7 +387,19 @@ window.harness = {
   start() {
     origin = performance.now();
     transcript.length = 0;
+    timersRun = 0;
+    timerLateness = 0;
     engine.start?.();
+  },
+
+  timers() {
+    write('timers ' + (timersRun > 0 ? 'some' : 'none'));
+    timersRun = 0;
+  },
+
+  // How late, in milliseconds, a timer of this session ran, if any ran 1 ms late or more.
+  timerLateness() {
+    return timerLateness;
   },
 
   now() {
@@ -519,6 +547,21 @@ window.harness = {
   },
 };
 
+// The user's input events the page has seen, by kind: a driver whose input reaches the page on
+// the browser's own time (Firefox's, from its privileged side) waits for them.
+const inputCounts = {keyup: 0, composition: 0, paste: 0};
+for (const [type, kind] of [['keyup', 'keyup'], ['compositionupdate', 'composition'],
+                            ['compositionend', 'composition'], ['paste', 'paste']]) {
+  window.addEventListener(type, () => ++inputCounts[kind], true);
+}
+window.harness.inputCounts = () => ({...inputCounts});
+
+// Whether the browser's input method composes in a hidden input now.
+let composing = false;
+window.addEventListener('compositionstart', () => { composing = true; }, true);
+window.addEventListener('compositionend', () => { composing = false; }, true);
+window.harness.composing = () => composing;
+
 // The bridge's element: a hidden input ("single-line", "multiline") or a declared field
 // ("field ID"); null for any other.
 function nkbKind(element) {
@@ -534,18 +577,21 @@ function nkbKind(element) {
   return null;
 }
 
-// The on-screen keyboard is played by the test driver: it hears of every focus and blur of the
-// bridge's elements, with the page's time.
+// The on-screen keyboard is played by the test driver (where it plays it: Chromium's geometry
+// override): it hears of every focus and blur of the bridge's elements, with the page's time.
 for (const kind of ['focusin', 'focusout']) {
   document.addEventListener(kind, (event) => {
-    if (nkbKind(event.target) && typeof window.nkbKeyboardPlayer === 'function') {
-      if (tracingFocus && kind === 'focusin') {
-        write('focus ' + nkbKind(event.target) + ' gesture=' +
-              (navigator.userActivation.isActive ? 1 : 0));
-      }
-      if (tracingTapFocus && kind === 'focusin') {
-        write('focus ' + nkbKind(event.target) + ' inside=' + (focusCall ?? 'browser'));
-      }
+    const nkb = nkbKind(event.target);
+    if (!nkb) {
+      return;
+    }
+    if (tracingFocus && kind === 'focusin') {
+      write('focus ' + nkb + ' gesture=' + (navigator.userActivation.isActive ? 1 : 0));
+    }
+    if (tracingTapFocus && kind === 'focusin') {
+      write('focus ' + nkb + ' inside=' + (focusCall ?? 'browser'));
+    }
+    if (typeof window.nkbKeyboardPlayer === 'function') {
       window.nkbKeyboardPlayer(JSON.stringify({
         kind, time: performance.now() - origin,
         gesture: navigator.userActivation ? navigator.userActivation.isActive : null,

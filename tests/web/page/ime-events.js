@@ -1,0 +1,144 @@
+// The events each engine's input method sends, recorded from the browsers themselves, replayed on
+// the focused hidden input in any engine (the scenario command `replay NAME`): so the paths an
+// engine takes are played also where they cannot be typed (Safari's on WebKit, where WebDriver
+// composes nothing but GTK's Unicode entry).
+//
+// A row: [event type, inputType, data, cancelable, isComposing]. An input row carries out the
+// browser's own edit first, unless the beforeinput before it was cancelled: an insertion of
+// composition text replaces the composition's letters (at first the selection), a deletion of
+// composition text removes them, any other insertion replaces the selection.
+'use strict';
+
+(() => {
+  const recordings = {
+    // Chromium 156: Input.imeSetComposition "k", "ka", "か", then the commit of "か".
+    'chromium-composition': [
+      ['compositionstart', null, '', true, null],
+      ['compositionupdate', null, 'k', true, null],
+      ['beforeinput', 'insertCompositionText', 'k', false, true],
+      ['input', 'insertCompositionText', 'k', false, true],
+      ['compositionupdate', null, 'ka', true, null],
+      ['beforeinput', 'insertCompositionText', 'ka', false, true],
+      ['input', 'insertCompositionText', 'ka', false, true],
+      ['compositionupdate', null, '\u304b', true, null],
+      ['beforeinput', 'insertCompositionText', '\u304b', false, true],
+      ['input', 'insertCompositionText', '\u304b', false, true],
+      ['compositionupdate', null, '\u304b', true, null],
+      ['beforeinput', 'insertCompositionText', '\u304b', false, true],
+      ['input', 'insertCompositionText', '\u304b', false, true],
+      ['compositionend', null, '\u304b', true, null],
+    ],
+    // Firefox ESR 153: its text-input processor composing "k", "ka", "か" and committing. The
+    // last input comes after the composition's end.
+    'firefox-composition': [
+      ['compositionstart', null, '', false, null],
+      ['compositionupdate', null, 'k', false, null],
+      ['beforeinput', 'insertCompositionText', 'k', false, true],
+      ['input', 'insertCompositionText', 'k', false, true],
+      ['compositionupdate', null, 'ka', false, null],
+      ['beforeinput', 'insertCompositionText', 'ka', false, true],
+      ['input', 'insertCompositionText', 'ka', false, true],
+      ['compositionupdate', null, '\u304b', false, null],
+      ['beforeinput', 'insertCompositionText', '\u304b', false, true],
+      ['input', 'insertCompositionText', '\u304b', false, true],
+      ['beforeinput', 'insertCompositionText', '\u304b', false, true],
+      ['input', 'insertCompositionText', '\u304b', false, true],
+      ['compositionend', null, '\u304b', false, null],
+      ['input', 'insertCompositionText', '\u304b', false, false],
+    ],
+    // WebKitGTK 2.50: GTK's Unicode entry (ctrl+shift+U, 3 0 4 b, space) composing "u" to
+    // "u304b" and committing "か": the letters are deleted, the composition ends empty, the
+    // committed text comes as a cancelable insertion and a second end follows.
+    'webkit-unicode-entry': [
+      ['compositionstart', null, '', true, null],
+      ['compositionupdate', null, 'u', true, null],
+      ['beforeinput', 'insertCompositionText', 'u', false, true],
+      ['input', 'insertCompositionText', 'u', false, true],
+      ['compositionupdate', null, 'u3', true, null],
+      ['beforeinput', 'insertCompositionText', 'u3', false, true],
+      ['input', 'insertCompositionText', 'u3', false, true],
+      ['compositionupdate', null, 'u30', true, null],
+      ['beforeinput', 'insertCompositionText', 'u30', false, true],
+      ['input', 'insertCompositionText', 'u30', false, true],
+      ['compositionupdate', null, 'u304', true, null],
+      ['beforeinput', 'insertCompositionText', 'u304', false, true],
+      ['input', 'insertCompositionText', 'u304', false, true],
+      ['compositionupdate', null, 'u304b', true, null],
+      ['beforeinput', 'insertCompositionText', 'u304b', false, true],
+      ['input', 'insertCompositionText', 'u304b', false, true],
+      ['beforeinput', 'deleteCompositionText', null, false, true],
+      ['input', 'deleteCompositionText', null, false, true],
+      ['compositionend', null, '', true, null],
+      ['beforeinput', 'insertFromComposition', '\u304b', true, true],
+      ['input', 'insertFromComposition', '\u304b', false, true],
+      ['compositionend', null, '\u304b', true, null],
+    ],
+    // WebKitGTK 2.50: a character that is no key of the keyboard (WebDriver's "😀"): committed
+    // by the input method without a composition before it.
+    'webkit-commit-without-start': [
+      ['beforeinput', 'insertFromComposition', '\ud83d\ude00', true, true],
+      ['input', 'insertFromComposition', '\ud83d\ude00', false, true],
+      ['compositionend', null, '\ud83d\ude00', true, null],
+    ],
+  };
+
+  // An engine's input event; its inputType also where this engine's constructor knows no such
+  // type (Chromium's has no insertFromComposition).
+  const inputEvent = (type, inputType, data, cancelable, isComposing) => {
+    const event = new InputEvent(type, {inputType, data, cancelable, isComposing, bubbles: true});
+    if (event.inputType !== inputType) {
+      Object.defineProperty(event, 'inputType', {value: inputType});
+    }
+    return event;
+  };
+
+  window.nkbImeEvents = {
+    names: () => Object.keys(recordings),
+
+    replay(name) {
+      const rows = recordings[name];
+      if (!rows) {
+        throw new Error('no recording ' + name);
+      }
+      const element = document.activeElement;
+      if (!element ||
+          !(element.hasAttribute('data-nkb-input') || element.hasAttribute('data-nkb-field'))) {
+        return;
+      }
+      // The composition's letters in the element.
+      let from = element.selectionStart;
+      let to = element.selectionEnd;
+      let cancelled = false;
+      const replace = (start, end, text) => {
+        element.value = element.value.slice(0, start) + text + element.value.slice(end);
+        element.setSelectionRange(start + text.length, start + text.length);
+      };
+      for (const [type, inputType, data, cancelable, isComposing] of rows) {
+        if (type.startsWith('composition')) {
+          if (type === 'compositionstart') {
+            from = element.selectionStart;
+            to = element.selectionEnd;
+          }
+          element.dispatchEvent(new CompositionEvent(type, {data, bubbles: true, cancelable}));
+        } else if (type === 'beforeinput') {
+          cancelled = !element.dispatchEvent(inputEvent(type, inputType, data, cancelable,
+                                                        isComposing));
+        } else {
+          if (!cancelled) {
+            if (inputType === 'insertCompositionText') {
+              replace(from, to, data);
+              to = from + data.length;
+            } else if (inputType === 'deleteCompositionText') {
+              replace(from, to, '');
+              to = from;
+            } else {
+              replace(element.selectionStart, element.selectionEnd, data ?? '');
+            }
+          }
+          cancelled = false;
+          element.dispatchEvent(inputEvent(type, inputType, data, false, isComposing));
+        }
+      }
+    },
+  };
+})();
