@@ -7,8 +7,7 @@
 export const keyboardDelayMs = 250;
 const shownRect = {x: 0, y: 844 - 291, width: 390, height: 291};
 const hiddenRect = {x: 0, y: 0, width: 0, height: 0};
-// The longest virtual step taken at once: the player hears of a focus within this and still
-// moves the keyboard on time.
+// The longest virtual step taken at once.
 const stepMs = 100;
 
 export class KeyboardPlayer {
@@ -67,6 +66,11 @@ export class KeyboardPlayer {
   async advance(milliseconds) {
     const target = this.now + milliseconds;
     for (;;) {
+      if (this.geometry) {
+        // The page's focus events of the last step reach the player before the next: they come
+        // on the same connection as this answer, ahead of it.
+        await this.page.evaluate('0');
+      }
       if (this.action && this.action.time <= this.now) {
         const {rect, state} = this.action;
         this.action = null;
