@@ -14,7 +14,7 @@ import {mkdtempSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {formatScenario} from './scenario.mjs';
-import {User} from './user.mjs';
+import {playing} from './user.mjs';
 import {SessionPlayer} from './engines.mjs';
 import {serve} from './site.mjs';
 
@@ -168,12 +168,6 @@ function nativeTranscript(commands) {
   }
   return result.stdout.split('\n').filter((line) => line !== '');
 }
-
-// Plays the commands as a user would.
-const playing = (commands) => async (session) => {
-  const user = new User(session);
-  for (const command of commands) await user.run(command);
-};
 
 // The first line where the two differ, or null.
 function difference(native, browser) {

@@ -18,7 +18,7 @@ import {readFileSync, readdirSync, existsSync} from 'node:fs';
 import {join, relative} from 'node:path';
 import {serve} from './site.mjs';
 import {parseScenario, unsupportedCommands} from './scenario.mjs';
-import {User} from './user.mjs';
+import {playing} from './user.mjs';
 import {SessionPlayer, protocolTimeoutMs} from './engines.mjs';
 
 const options = {site: null, scenarios: [], gameScenarios: [], demoScenarios: [], emojiRanges: null,
@@ -54,14 +54,6 @@ function scenarioFiles(root) {
   }
   return files.sort();
 }
-
-// Plays the commands as a user would.
-const playing = (commands) => async (session) => {
-  const user = new User(session);
-  for (const command of commands) {
-    await user.run(command);
-  }
-};
 
 function compare(expected, actual) {
   const lines = [];

@@ -193,3 +193,11 @@ export class User {
     }
   }
 }
+
+// The commands played by a user, one after the other, in a session (SessionPlayer's `play`).
+export const playing = (commands) => async (session) => {
+  const user = new User(session);
+  for (const command of commands) {
+    await user.run(command);
+  }
+};
