@@ -1,5 +1,5 @@
 // The web platform's declared fields: each becomes a transparent, labelled <input> or <textarea>
-// laid over the game's canvas (library_nkb_platform.js). The player's tap focuses it inside the
+// laid over the game's canvas (library_nkb_fields.js). The player's tap focuses it inside the
 // tap's own event, which is what lets a phone browser raise its keyboard, and the next text input
 // the bridge focuses takes it over (InputBinding.cpp).
 #include "platform/FieldDeclarations.h"

@@ -1,5 +1,6 @@
 // The web platform's inputs: each text input is mirrored into a hidden element of the page
-// (library_nkb_platform.js), and the browser's edits come back here as the user's actions.
+// (library_nkb_pool.js), and the browser's edits come back here as the user's actions
+// (library_nkb_edits.js).
 #include "platform/InputBinding.h"
 
 #include <emscripten.h>

@@ -8,7 +8,7 @@
 
 extern "C" {
 // A declared field that the player tapped has the focus and waits for an input to take it over
-// (library_nkb_platform.js): the browser's keyboard is that field's until then.
+// (library_nkb_fields.js): the browser's keyboard is that field's until then.
 int nkb_dom_field_holds_keyboard();
 // The browser's last keyboard geometry had a height.
 int nkb_dom_keyboard_up();

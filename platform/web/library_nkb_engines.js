@@ -1,0 +1,88 @@
+// What each browser engine's input method does differently, as small parts over one default. The
+// default is Chromium's order: the composition's letters come as uncancelable insertions while it
+// composes, and its end carries the committed text. A part answers only the events of its own
+// engine's ways, so all of them stand together in every engine (the browser suite replays each
+// engine's recorded events in the others).
+mergeInto(LibraryManager.library, {
+  $NKBEngines__deps: ['$NKBComposition', '$NKBEdits'],
+  $NKBEngines: {
+    default: {
+      // A replacement the input method offers comes while the browser still calls it composing:
+      // it is the user's edit all the same.
+      userEdits: ['insertReplacementText'],
+      // Inputs taken as the user's edit although the browser calls them composing.
+      inputsWhileComposing: [],
+      // Keys that commit the marked letters before they act.
+      commitKeys: [],
+    },
+
+    // WebKit commits a composition by deleting its letters, ending it empty and then inserting
+    // the committed text with a cancelable insertFromComposition; a second end follows. A
+    // character from outside the keyboard comes as an insertFromComposition without a start.
+    webkit: {
+      userEdits: ['insertFromComposition'],
+      inputsWhileComposing: ['insertFromComposition'],
+
+      beforeInput: function (event, element, input) {
+        if (event.inputType === 'deleteCompositionText' && NKBComposition.active()) {
+          NKBComposition.deleted();
+          return true;
+        }
+        if (event.inputType === 'insertFromComposition' && event.cancelable &&
+            NKBComposition.committingIn(element)) {
+          // The committed text in place of the deleted letters.
+          event.preventDefault();
+          NKBEdits.commit(input, element, event.data ?? '', true);
+          return true;
+        }
+        return false;
+      },
+
+      compositionEnd: function (event, element, input) {
+        if (NKBComposition.committingIn(element)) {
+          // The second end: the insertion committed already.
+          return true;
+        }
+        const composition = NKBComposition;
+        const deleted = composition.state === composition.DELETED ||
+          composition.state === composition.COMMITTING;
+        const committed = event.data ?? '';
+        if (committed !== '' || !deleted || !composition.marked) {
+          return false;
+        }
+        // The committed text comes next, as an insertion. When none comes within this task the
+        // composition was cancelled.
+        composition.awaitCommit(element);
+        setTimeout(() => {
+          if (NKBComposition.committingIn(element)) {
+            NKBEdits.withdraw(input, element);
+          }
+        }, 0);
+        return true;
+      },
+    },
+
+    // Firefox's keyboard sends return and delete as plain keys while it composes. Its commit
+    // when the platform takes the focus away (an end and an input) comes inside the platform's
+    // own move, which every listener leaves alone; the input after its end is an edit without a
+    // composition, taken as such.
+    firefox: {
+      commitKeys: ['Enter', 'Backspace'],
+    },
+
+    parts: ['default', 'webkit', 'firefox'],
+
+    // Whether a part lists the value under the name.
+    lists: function (name, value) {
+      return NKBEngines.parts.some((part) => (NKBEngines[part][name] ?? []).includes(value));
+    },
+
+    // The first part that takes the event with its hook; false when none does (the default).
+    take: function (hook, event, element, input) {
+      return NKBEngines.parts.some((part) => {
+        const handler = NKBEngines[part][hook];
+        return handler ? handler(event, element, input) : false;
+      });
+    },
+  },
+});
