@@ -74,9 +74,15 @@ void NKBEditedField::applyTextEditUpdate(NKBEditableText& input, const std::u16s
 
 void NKBEditedField::applyPush(NKBEditableText& input, const std::u16string& text,
                                int32_t selectionStartPosition, int32_t selectionEndPosition,
-                               const std::optional<std::u16string>& base) {
+                               const NKBEngineKnowledge::Push& push) {
+    const auto& base = push.base;
     if (!base || NKBEngineKnowledge::received(input.text()) == *base) {
         applyTextEditUpdate(input, text, selectionStartPosition, selectionEndPosition, false);
+        return;
+    }
+    // The engine was told this very text after it pushed: the push has nothing the player's
+    // letters since then lack.
+    if (engineKnowledge_.reportedSince(push.number) == NKBEngineKnowledge::received(text)) {
         return;
     }
     if (input.markedRange()) {

@@ -78,11 +78,12 @@ class NKBEditedField {
                              int32_t selectionStartPosition, int32_t selectionEndPosition,
                              bool forced);
 
-    // Applies an engine's push made against `base` (none: the engine knew nothing), merged with
-    // the player's edits made since (NKBTextMerge).
+    // Applies an engine's push made against its base (none: the engine knew nothing), merged with
+    // the player's edits made since (NKBTextMerge). A push equal to the last text reported after
+    // it was made is an echo too: the player's letters typed after that report stay.
     void applyPush(NKBEditableText& input, const std::u16string& text,
                    int32_t selectionStartPosition, int32_t selectionEndPosition,
-                   const std::optional<std::u16string>& base);
+                   const NKBEngineKnowledge::Push& push);
 
     // After push `pushNumber` (a push or a show) is applied: when it is the engine's last and the
     // field holds other than what the engine knows, the field is reported. Not while an edit is

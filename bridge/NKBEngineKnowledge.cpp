@@ -7,7 +7,17 @@
 void NKBEngineKnowledge::reported(std::u16string_view text) {
     std::u16string now = received(text);
     const std::lock_guard lock(mutex_);
-    text_ = std::move(now);
+    text_ = now;
+    lastReported_ = std::move(now);
+    pushesBeforeLastReport_ = pushes_;
+}
+
+std::optional<std::u16string> NKBEngineKnowledge::reportedSince(uint64_t number) const {
+    const std::lock_guard lock(mutex_);
+    if (pushesBeforeLastReport_ < number) {
+        return std::nullopt;
+    }
+    return lastReported_;
 }
 
 void NKBEngineKnowledge::fieldStarted() {

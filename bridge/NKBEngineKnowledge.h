@@ -34,6 +34,10 @@ class NKBEngineKnowledge {
     // The bridge reported `text` to the engine.
     void reported(std::u16string_view text);
 
+    // The last text reported to the engine after push `number` was made, which the push could not
+    // know of; none when nothing has been reported since.
+    std::optional<std::u16string> reportedSince(uint64_t number) const;
+
     // A show has started a new field: reports made since the engine's last push were of the
     // field being left, so the engine knows the new field as its last push (the show's text, or
     // a push made after the show).
@@ -53,4 +57,7 @@ class NKBEngineKnowledge {
     // The text of the engine's last push or show.
     std::optional<std::u16string> lastPushed_;
     uint64_t pushes_ = 0;
+    // The last report and the number of pushes made before it.
+    std::optional<std::u16string> lastReported_;
+    uint64_t pushesBeforeLastReport_ = 0;
 };

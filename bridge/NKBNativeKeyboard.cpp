@@ -98,6 +98,10 @@ void NKBNativeKeyboard::letGo() {
     inputs_->currentView()->loseFocus();
 }
 
+bool NKBNativeKeyboard::replaced() const {
+    return getInstance().get() != this;
+}
+
 void NKBNativeKeyboard::setCompositionCallback(NKBCompositionCallback callback) {
     unityCallback_->setComposition(callback);
 }
@@ -274,7 +278,8 @@ void NKBNativeKeyboard::observeKeyboardNotifications() {
         const Handler handler = method;
         center.addObserver(weakSelf, std::string(name),
                            [weakSelf, handler](const platform::Notification& notification) {
-                               if (const auto self = weakSelf.lock()) {
+                               const auto self = weakSelf.lock();
+                               if (self && !self->replaced()) {
                                    handler(*self, notification);
                                    // The keyboard moved: the tick reports its height.
                                    self->updateSchedule_.hurry();

@@ -150,6 +150,10 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
     // then the current view lets the focus go without the keyboard's going being taken for a
     // cancel.
     void letGo();
+    // Another controller has replaced this one as the singleton: what this one had scheduled (a
+    // restore, a focus hold and its end) and the notifications it still hears do nothing, so that
+    // its views never take the focus again and its engine hears nothing more. Main thread.
+    bool replaced() const;
     void observeKeyboardNotifications();
 
     // The update task and the polling task: each works on the singleton and re-arms itself.

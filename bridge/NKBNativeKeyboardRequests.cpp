@@ -48,8 +48,13 @@ void NKBNativeKeyboard::hideKeyboard() {
 void NKBNativeKeyboard::restoreKeyboard() {
     // The tick first, as it was scheduled before the task this call adds.
     updateSchedule_.hurry();
-    NKBUtil::runOnMainThread([self = shared_from_this()] { self->beginPendingShow(); },
-                             restoreDelay);
+    NKBUtil::runOnMainThread(
+        [self = shared_from_this()] {
+            if (!self->replaced()) {
+                self->beginPendingShow();
+            }
+        },
+        restoreDelay);
 }
 
 void NKBNativeKeyboard::updateTextEdit(std::u16string text, int32_t selectionStartPosition,
@@ -65,6 +70,9 @@ void NKBNativeKeyboard::requestTextEditUpdate() {
     updateSchedule_.hurry();
     NKBUtil::runOnMainThread(
         [self = shared_from_this()] {
+            if (self->replaced()) {
+                return;
+            }
             const auto view = self->inputs_->currentView();
             view->requestFocus();
             view->refreshInputViews();
@@ -81,7 +89,7 @@ void NKBNativeKeyboard::declareFields(std::u16string_view declarationsJSON) {
     updateSchedule_.hurry();
     NKBUtil::runOnMainThread(
         [self = shared_from_this(), fields = NKBFieldDeclarations::fromJSONText(declarationsJSON)] {
-            if (getInstance() != self) {
+            if (self->replaced()) {
                 return;
             }
             const std::weak_ptr<NKBNativeKeyboard> weakSelf = self;
@@ -95,8 +103,9 @@ void NKBNativeKeyboard::declareFields(std::u16string_view declarationsJSON) {
 }
 
 void NKBNativeKeyboard::releaseFocusHold(const NKBInputView& view, uint64_t showsAtHold) {
-    // The focus belongs to a field shown since, or has moved on: not the hold's to release.
-    if (showsProcessed_ != showsAtHold || inputs_->currentView().get() != &view ||
+    // The focus belongs to a field shown since, or has moved on, or to the controller that
+    // replaced this one: not the hold's to release.
+    if (replaced() || showsProcessed_ != showsAtHold || inputs_->currentView().get() != &view ||
         !inputs_->currentTextInput().isFirstResponder()) {
         return;
     }
@@ -162,7 +171,7 @@ void NKBNativeKeyboard::processKeyboardHideEvent(const NKBKeyboardHideEvent& /*e
 void NKBNativeKeyboard::processTextEditUpdateEvent(const NKBTextEditUpdateEvent& event) {
     NKBInputText input(inputs_->currentTextInput(), *inputs_->currentView());
     field_.applyPush(input, event.text(), event.selectionStartPosition(),
-                     event.selectionEndPosition(), event.push().base);
+                     event.selectionEndPosition(), event.push());
     field_.reportIfEngineBehind(input, event.push().number);
 }
 

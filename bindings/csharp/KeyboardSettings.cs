@@ -194,9 +194,10 @@ namespace Nkb
         RepeatsPrevious = 19,
     }
 
-    // A field's own character policy: each UTF-16 unit goes to the first rule whose conditions
-    // all hold (a rule without conditions never matches); units no rule takes get
-    // OtherCharacterAction.
+    // A field's own character policy: each character (a code point: a surrogate pair is judged
+    // whole) goes to the first rule whose conditions all hold (a rule without conditions never
+    // matches); characters no rule takes get OtherCharacterAction. The rules in full: the README,
+    // "Reference: field configuration".
     public sealed class CharacterRules
     {
         readonly List<CharacterRule> rules = new List<CharacterRule>();
@@ -212,7 +213,7 @@ namespace Nkb
             return this;
         }
 
-        // Throws ArgumentException for what no unit could meet or the bridge cannot do: a rule or
+        // Throws ArgumentException for what no character could meet or the bridge cannot do: a rule or
         // condition that is null, an action or operator outside its enum, a replacement that is
         // not one character of U+0001 to U+10FFFF (nor a surrogate; 0 removes), a character
         // operand outside 0 to 0x10FFFF, a negative position or count, a rule without conditions (it never
@@ -267,7 +268,8 @@ namespace Nkb
 
         public IList<CharacterCondition> Conditions { get { return conditions; } }
         public CharacterAction Action { get; set; }
-        // The character of CharacterAction.Replace (0 removes the unit); other actions ignore it.
+        // The code point of CharacterAction.Replace (0 removes the character); other actions
+        // ignore it.
         public int ActionValue { get; set; }
 
         internal void Check(string parameter, string path)
@@ -309,7 +311,7 @@ namespace Nkb
             Value2 = value2;
         }
 
-        // The unit is one of the chars of the text.
+        // The character is one of the text's characters (code points).
         public static CharacterCondition InString(string characters)
         {
             return new CharacterCondition(ConditionOperator.CharacterInString) { StringValue = characters };
@@ -335,7 +337,7 @@ namespace Nkb
                     if (string.IsNullOrEmpty(StringValue))
                     {
                         throw Refuse.Because(parameter,
-                            "{0} tests whether the unit is in StringValue but has no characters there: it would never hold.",
+                            "{0} tests whether the character is in StringValue but has no characters there: it would never hold.",
                             path);
                     }
                     break;

@@ -283,8 +283,9 @@ namespace Nkb
             NativeKeyboardImports.NKBRestoreKeyboard();
         }
 
-        // Pushes the field's text and selection to the keyboard (after the game changed them), with
-        // the same rules as Show.
+        // Pushes the field's text and selection to the keyboard (after the game changed them),
+        // checked as Show's. The player's letters typed meanwhile are kept, and TextChanged reports
+        // the field whenever it ends other than pushed (the rule: nkb.h, NKBUpdateTextEdit).
         public static void UpdateText(string text, int selectionStart, int selectionEnd)
         {
             Require.Initialized("UpdateText");
@@ -295,8 +296,9 @@ namespace Nkb
         }
 
         // Gives the last field's input the focus 0.1 s from now, which brings the keyboard up, and
-        // takes it away 3.5 s later. Nothing is reported for the request itself; the keyboard's
-        // coming and going and the user's edits in between are reported as usual.
+        // takes it away 3.5 s later (nkb.h, NKBRequestTextEditUpdate). The player's edits in between
+        // raise TextChanged; the keyboard's coming and going raise nothing while the game has it
+        // hidden.
         public static void RequestTextEditUpdate()
         {
             Require.Initialized("RequestTextEditUpdate");

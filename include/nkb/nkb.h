@@ -123,7 +123,9 @@ typedef void (*NKBFieldTappedCallback)(int32_t fieldId);
  * reported through the first bridge's callbacks, then its field lets the focus go; a field shown
  * next is reported shown as soon as the keyboard is up, and the keyboard's height reaches the new
  * callbacks (0 once it hides). The update and the hardware-keyboard polling go on as they were
- * enabled. After that the first bridge reports nothing more.
+ * enabled, now for the new bridge. After that the first bridge reports nothing more: what it had
+ * scheduled (a restore, a focus hold and its end) does nothing, and its inputs never take the
+ * focus again.
  */
 NKB_EXPORT void NKBInitialize(NKBTextEditUpdateCallback onTextEditUpdate,
                               NKBKeyboardShowCallback onKeyboardShow,
@@ -166,15 +168,17 @@ NKB_EXPORT void NKBRestoreKeyboard(void);
  * the text the engine last received: the last NKBTextEditUpdateCallback delivered before the call,
  * or the engine's own later push (a show's text counts as one). When the update applies it:
  *   - the field still holds that text: the push is applied as made;
- *   - the push equals that text (an echo of a report): the player's newer text stays;
+ *   - the push equals that text, or the last text NKBTextEditUpdateCallback delivered after
+ *     the call (an echo of a report): the field stays as the player left it, selection and
+ *     letters typed after that report included;
  *   - both changed: each side's change is taken as one replaced range of that text; changes in
  *     different places are both kept (an insertion at the edge of the other side's range counts
  *     as a different place), the player's selection following the engine's change; where they
  *     overlap, the push wins, its selection included.
  * Whenever the field ends different from the pushed text, NKBTextEditUpdateCallback reports the
  * field, so that after every update the text the engine last received is the field's. Line
- * breaks are kept as the field's input holds them (none in a single-line field, where each
- * becomes a space; line feeds only in a multi-line one), also in the engine's texts.
+ * breaks in the engine's texts become what the field's input holds (the README's field
+ * configuration, "lineType").
  */
 NKB_EXPORT void NKBUpdateTextEdit(const char* text, int32_t selectionStart, int32_t selectionEnd);
 

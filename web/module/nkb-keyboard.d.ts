@@ -49,13 +49,13 @@ export declare const CharacterAction: {
   /** The character is removed. */
   readonly Block: 1;
   readonly ToUpper: 2; readonly ToLower: 3;
-  /** The character becomes the UTF-16 unit of the rule's actionValue (0 removes it). */
+  /** The character becomes the code point actionValue (0 removes it). */
   readonly Replace: 4;
 };
 export type CharacterAction = (typeof CharacterAction)[keyof typeof CharacterAction];
 
 /**
- * value1 and value2 are the operands: a character's UTF-16 unit, a position (the index the
+ * value1 and value2 are the operands: a character's code point, a position (the UTF-16 index the
  * character takes in the accepted text) or, for the occurrence tests, value2 alone.
  */
 export declare const ConditionOperator: {
@@ -85,13 +85,14 @@ export interface CharacterRule {
   /** All must hold; a rule without conditions never matches. */
   conditions: CharacterCondition[];
   action: CharacterAction;
-  /** The unit of CharacterAction.Replace. Default 0. */
+  /** The code point of CharacterAction.Replace. Default 0. */
   actionValue?: number;
 }
 
 /**
- * A field's own character policy: each UTF-16 unit goes to the first rule whose conditions all
- * hold; units no rule takes get otherCharacterAction.
+ * A field's own character policy: each character (a code point: a surrogate pair is judged whole)
+ * goes to the first rule whose conditions all hold; characters no rule takes get
+ * otherCharacterAction. The rules in full: the README, "Reference: field configuration".
  */
 export interface CharacterRules {
   rules: CharacterRule[];
@@ -178,7 +179,10 @@ export interface NativeKeyboard {
   /** Whether declareFields and fieldTapped work (ABI version 3 and later). */
   readonly supportsFieldDeclarations: boolean;
 
-  /** A fresh bridge in place of the current one; updates are off until enableUpdates. */
+  /**
+   * A fresh bridge in place of the current one; it takes the keyboard over as it stands and the
+   * updates go on as they were enabled (NKBInitialize in nkb.h). The listeners stay.
+   */
   initialize(): void;
   /** Starts the bridge's update (every 0.1 s) that applies the requests and reports. */
   enableUpdates(): void;
@@ -194,7 +198,11 @@ export interface NativeKeyboard {
   hide(): void;
   /** Brings the keyboard back for the last field, as it stood. */
   restore(): void;
-  /** Pushes the field's text and selection into the keyboard's input. */
+  /**
+   * Pushes the field's text and selection into the keyboard's input. The player's letters typed
+   * meanwhile are kept; `text` reports the field whenever it ends other than pushed (the rule:
+   * NKBUpdateTextEdit in nkb.h).
+   */
   updateText(text: string, selectionStart: number, selectionEnd: number): void;
   /** Lets the keyboard's input hold the focus for 3.5 s, from 0.1 s on. */
   requestTextEditUpdate(): void;

@@ -300,8 +300,8 @@ class NativeKeyboard {
     return this.abiVersion >= 3 && typeof this.#wasm._NKBDeclareFields === 'function';
   }
 
-  // A fresh bridge in place of the current one (load() made the first): the keyboard state starts
-  // over, updates are off until enableUpdates(), the listeners stay.
+  // A fresh bridge in place of the current one (load() made the first), which takes the keyboard
+  // over as it stands (NKBInitialize in nkb.h); the listeners stay.
   initialize() {
     const wasm = this.#wasm;
     wasm._NKBInitialize(...this.#callbacks.engine);
