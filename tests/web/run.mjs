@@ -116,10 +116,13 @@ async function phoneWidthCase(engine, origin) {
       const log = document.getElementById('log');
       if (!log || !log.textContent.includes('bridge ready')) return null;
       log.textContent += 'a line much longer than a phone is wide: '.repeat(4) + '\\n';
+      // The screen's width, not the layout viewport's: a phone widens that to the content and
+      // zooms out.
+      const screenWidth = screen.width;
       const wider = [...document.querySelectorAll('body *')]
-        .filter((element) => element.getBoundingClientRect().right > innerWidth + 0.5)
+        .filter((element) => element.getBoundingClientRect().right > screenWidth + 0.5)
         .map((element) => element.id ? '#' + element.id : element.tagName.toLowerCase());
-      return {scrollWidth: document.documentElement.scrollWidth, innerWidth, wider};
+      return {scrollWidth: document.documentElement.scrollWidth, screenWidth, wider};
     })()`;
     let widths = null;
     for (const started = Date.now(); !widths && Date.now() - started < protocolTimeoutMs / 2;) {
@@ -127,8 +130,8 @@ async function phoneWidthCase(engine, origin) {
       if (!widths) await new Promise((resolve) => setTimeout(resolve, 100));
     }
     if (!widths) return ['  the demo did not say its bridge was ready'];
-    return widths.scrollWidth <= widths.innerWidth ? [] :
-      [`  the page is ${widths.scrollWidth} px wide on a ${widths.innerWidth} px screen ` +
+    return widths.scrollWidth <= widths.screenWidth && widths.wider.length === 0 ? [] :
+      [`  the page is ${widths.scrollWidth} px wide on a ${widths.screenWidth} px screen ` +
        `(wider: ${widths.wider.join(', ') || 'none'})`];
   } finally {
     await page.close();
