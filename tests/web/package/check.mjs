@@ -63,6 +63,12 @@ const game = join(work, 'game');
 
 // Packs and installs the package; builds the game with each bundler. Answers the sites to play.
 function prepare() {
+  try {
+    console.log(`node ${process.version}, npm ${run('npm', ['--version'], work).trim()}`);
+  } catch (error) {
+    throw new Error(`npm does not run (${error.message.split('\n')[0]}): Debian packages it apart ` +
+                    'from node (apt-get install npm)');
+  }
   const packed = JSON.parse(run('npm', ['pack', '--json', '--pack-destination', work, ...npmFlags],
                                 resolve(options.package)));
   const {filename, files} = packed[0];
