@@ -8,9 +8,16 @@ install(TARGETS nkb nkb_platform EXPORT nkbTargets
     INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
 # The simulated phone's C interface lives only in the managed hosts' libnkb.so, which is not
-# installed: its header stays out of the package too.
+# installed: its header stays out of the package too; so does the web platform's start outside
+# the web build.
+if(EMSCRIPTEN)
+    set(_nkb_other_platform_header nkb_simulator.h)
+else()
+    set(_nkb_other_platform_header nkb_web.h)
+endif()
 install(DIRECTORY include/nkb DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
-    PATTERN nkb_simulator.h EXCLUDE)
+    PATTERN nkb_simulator.h EXCLUDE
+    PATTERN ${_nkb_other_platform_header} EXCLUDE)
 # The simulated phone's own headers (platform/sim/) go with its libraries, which are not
 # installed either.
 foreach(dir util validation input bridge platform)
@@ -18,6 +25,11 @@ foreach(dir util validation input bridge platform)
         FILES_MATCHING PATTERN "*.h"
         PATTERN sim EXCLUDE)
 endforeach()
+
+if(EMSCRIPTEN)
+    # The web platform's JavaScript library, which nkb::platform's link options name there.
+    install(FILES ${NKB_WEB_JS_LIBRARIES} DESTINATION ${CMAKE_INSTALL_DATADIR}/nkb)
+endif()
 
 install(EXPORT nkbTargets NAMESPACE nkb:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/nkb)
 configure_package_config_file(cmake/nkbConfig.cmake.in

@@ -7,13 +7,13 @@ find_path(NKB_HOST_JSON_INCLUDE_DIR nlohmann/json.hpp
 set(_nkb_json_dir "${CMAKE_BINARY_DIR}/host-include")
 file(MAKE_DIRECTORY "${_nkb_json_dir}")
 file(CREATE_LINK "${NKB_HOST_JSON_INCLUDE_DIR}/nlohmann" "${_nkb_json_dir}/nlohmann" SYMBOLIC)
-add_library(nlohmann_json INTERFACE)
-add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
-target_include_directories(nlohmann_json SYSTEM INTERFACE "${_nkb_json_dir}")
+# Imported, as find_package would make them, so that the installed package names them and its
+# config can stand in for both (nothing of them is needed once the bridge is compiled).
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
+target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${_nkb_json_dir}")
 
 # Without pthreads, std::mutex and friends are single-threaded stand-ins.
-add_library(nkb_no_threads INTERFACE)
-add_library(Threads::Threads ALIAS nkb_no_threads)
+add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 
 # The host's C++ compiler, for the generator of the Unicode tables (it uses the host's ICU).
 find_program(NKB_HOST_CXX NAMES c++ g++ clang++ NO_CMAKE_FIND_ROOT_PATH REQUIRED)

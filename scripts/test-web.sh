@@ -9,6 +9,10 @@
 # Then, with the native build's host (build/app/nkb-host), the differential run in each engine:
 # NKB_DIFFERENTIAL_SESSIONS random sessions (0: none; by default 150) played on the simulated
 # phone and in the browser, ending with "ENGINE-differential: N passed, N failed, N skipped".
+# First, unless --engine or --filter picks a part, the web build's own ctest checks: the build
+# installed and found by a game with find_package(nkb), and the npm package packed, installed
+# into a scratch project, bundled (esbuild, Vite; pinned in tests/web/package) and played in
+# Chromium (NKB_PACKAGE_CHECKS=0 leaves them out).
 # Usage: scripts/test-web.sh [--engine chromium|firefox|webkit] [--filter TEXT]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,6 +38,9 @@ if [[ -x build/tests/web/nkb_emoji_ranges ]]; then
 fi
 
 status=0
+if [[ ${#args[@]} -eq 0 && ${#engines[@]} -eq 3 && "${NKB_PACKAGE_CHECKS:-1}" != 0 ]]; then
+    timeout 1800 ctest --test-dir build-web --output-on-failure || status=1
+fi
 for engine in "${engines[@]}"; do
     command=(node tests/web/run.mjs --engine "$engine"
         --site build-web/site --scenarios tests/scenarios --scenarios tests/web/scenarios

@@ -6,10 +6,9 @@
 #include <string>
 
 #include <nkb/nkb_inspect.h>
+#include <nkb/nkb_web.h>
 
-#include "platform/Application.h"
 #include "platform/TextInput.h"
-#include "platform/web/WebPlatform.h"
 #include "util/EmojiSet.h"
 
 namespace {
@@ -45,7 +44,7 @@ std::string jsonString(std::u16string_view text) {
 
 int main() {
     // The module's runtime stays alive after main: from here on the page calls the C ABI.
-    platform::web::start(platform::Application::shared());
+    NKBWebStart();
     return 0;
 }
 

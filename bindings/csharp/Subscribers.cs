@@ -16,6 +16,9 @@ namespace Nkb
         // C# events (a combined delegate is removed as a whole, the last match first).
         Delegate combined;
         THandler[] handlers = none;
+        // Counts the Clears (Shutdown), so that an event being raised stops at one: no handler
+        // runs after Shutdown, also not the rest of the event whose handler called it.
+        int clears;
 
         public bool Any
         {
@@ -46,15 +49,19 @@ namespace Nkb
             {
                 combined = null;
                 Volatile.Write(ref handlers, none);
+                Interlocked.Increment(ref clears);
             }
         }
 
-        // Calls invoke(handler, arguments) for each handler, in the order they subscribed. invoke
+        // Calls invoke(handler, arguments) for each handler, in the order they subscribed when the
+        // event began (one that subscribes during it is called from the next event on, one that
+        // unsubscribes during it is still called in it); stops when the list is cleared. invoke
         // is a delegate that captures nothing, made once: raising allocates nothing.
         public void Raise<TArguments>(TArguments arguments, Action<THandler, TArguments> invoke)
         {
             THandler[] current = Volatile.Read(ref handlers);
-            for (int index = 0; index < current.Length; index++)
+            int clearsBefore = Volatile.Read(ref clears);
+            for (int index = 0; index < current.Length && Volatile.Read(ref clears) == clearsBefore; index++)
             {
                 try
                 {

@@ -13,9 +13,7 @@
 #include <string_view>
 
 #include <nkb/nkb.h>
-
-#include "platform/Application.h"
-#include "platform/web/WebPlatform.h"
+#include <nkb/nkb_web.h>
 
 namespace {
 
@@ -101,7 +99,7 @@ class Game {
     }
 
     void start() {
-        platform::web::start(platform::Application::shared());
+        NKBWebStart();
         NKBInitialize(&Game::onText, &Game::onShow, &Game::onHide, &Game::onDone, nullptr,
                       &Game::onCancel, &Game::onDelete, &Game::onHeight, &Game::onHardwareKeyboard);
         NKBSetFieldTappedCallback(&Game::onFieldTapped);

@@ -99,6 +99,45 @@ async function accessibilityCase(engine, origin) {
   }
 }
 
+// The web demo on a phone's screen: nothing wider than the 390 CSS pixels, so the page never
+// scrolls sideways (with the demo's log holding a line longer than the screen).
+async function phoneWidthCase(engine, origin) {
+  const page = await engine.browser.newPage();
+  try {
+    await page.send('Page.enable');
+    await page.send('Emulation.setDeviceMetricsOverride',
+                    {width: 390, height: 844, deviceScaleFactor: 3, mobile: true});
+    const loaded = page.waitFor('Page.loadEventFired', () => true, 'the demo page to load');
+    await page.send('Page.navigate', {url: `${origin}/index.html`});
+    await loaded;
+    // The demo lays its canvas out once its module has loaded: the widths are read once its log
+    // says the bridge is ready, within a bound.
+    const measure = `(() => {
+      const log = document.getElementById('log');
+      if (!log || !log.textContent.includes('bridge ready')) return null;
+      log.textContent += 'a line much longer than a phone is wide: '.repeat(4) + '\\n';
+      // The screen's width, not the layout viewport's: a phone widens that to the content and
+      // zooms out.
+      const screenWidth = screen.width;
+      const wider = [...document.querySelectorAll('body *')]
+        .filter((element) => element.getBoundingClientRect().right > screenWidth + 0.5)
+        .map((element) => element.id ? '#' + element.id : element.tagName.toLowerCase());
+      return {scrollWidth: document.documentElement.scrollWidth, screenWidth, wider};
+    })()`;
+    let widths = null;
+    for (const started = Date.now(); !widths && Date.now() - started < protocolTimeoutMs / 2;) {
+      widths = await page.evaluate(measure);
+      if (!widths) await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    if (!widths) return ['  the demo did not say its bridge was ready'];
+    return widths.scrollWidth <= widths.screenWidth && widths.wider.length === 0 ? [] :
+      [`  the page is ${widths.scrollWidth} px wide on a ${widths.screenWidth} px screen ` +
+       `(wider: ${widths.wider.join(', ') || 'none'})`];
+  } finally {
+    await page.close();
+  }
+}
+
 async function emojiCase(engine, origin) {
   const native = readFileSync(options.emojiRanges, 'utf8').trim();
   const session = await engine.openSession(origin);
@@ -145,6 +184,16 @@ try {
     } else {
       console.log(`skip ${accessibility} (the tree is read through Chromium's Accessibility ` +
                   'domain, which this engine has not)');
+      ++skipped;
+    }
+  }
+  const phoneWidth = 'the demo fits a phone\'s width: no sideways scroll at 390 px';
+  if (phoneWidth.includes(options.filter)) {
+    if (player.name === 'chromium') {
+      report(phoneWidth,
+             await phoneWidthCase(player.engine, origin).catch((error) => [`  ${error.message}`]));
+    } else {
+      console.log(`skip ${phoneWidth} (the page is opened through Chromium's DevTools protocol)`);
       ++skipped;
     }
   }

@@ -15,6 +15,9 @@ const fields = [
   {label: 'Chat', lines: 3, settings: {lineType: LineType.MultiLineNewline, characterLimit: 120,
                                        emojisAllowed: true}},
 ].map((field) => ({...field, text: ''}));
+// The log-in button under the fields: a tap reports what the form holds (the password masked).
+const button = {label: 'Log in', box: null};
+const canvasHeight = 480;
 const canvas = document.getElementById('game');
 const logPanel = document.getElementById('log');
 const context = canvas.getContext('2d');
@@ -32,8 +35,8 @@ function log(line) {
 function layout() {
   const ratio = window.devicePixelRatio || 1;
   canvas.width = Math.round(canvas.clientWidth * ratio);
-  canvas.height = Math.round(430 * ratio);
-  canvas.style.height = '430px';
+  canvas.height = Math.round(canvasHeight * ratio);
+  canvas.style.height = `${canvasHeight}px`;
   context.setTransform(ratio, 0, 0, ratio, 0, 0);
   let y = 64;
   for (const field of fields) {
@@ -41,6 +44,7 @@ function layout() {
     field.box = {x: 20, y: y + 18, width: canvas.clientWidth - 40, height};
     y += height + 34;
   }
+  button.box = {x: 20, y: y - 8, width: 120, height: 40};
   // Where the fields are drawn, in the canvas's backing-store pixels, again at every layout.
   if (keyboard.supportsFieldDeclarations) {
     keyboard.declareFields(fields.map(({label, settings, box}, id) => ({
@@ -53,7 +57,7 @@ function layout() {
 
 function draw() {
   context.fillStyle = '#1d2030';
-  context.fillRect(0, 0, canvas.clientWidth, 430);
+  context.fillRect(0, 0, canvas.clientWidth, canvasHeight);
   context.fillStyle = '#8fd';
   context.font = 'bold 20px system-ui, sans-serif';
   context.fillText('Keyboard bridge demo', 20, 36);
@@ -81,9 +85,15 @@ function draw() {
       context.fillRect(left(marked.start), y + 27 + row * 22, left(marked.end) - left(marked.start), 1);
     }
   });
+  const {x, y, width, height} = button.box;
+  context.fillStyle = '#2e6b5a';
+  context.fillRect(x, y, width, height);
+  context.fillStyle = '#eef';
+  context.font = 'bold 15px system-ui, sans-serif';
+  context.fillText(button.label, x + 34, y + 25);
   context.fillStyle = '#667';
   context.font = '12px system-ui, sans-serif';
-  context.fillText(`keyboard: ${keyboardPixels} px`, 20, 420);
+  context.fillText(`keyboard: ${keyboardPixels} px`, 20, canvasHeight - 12);
 }
 
 const keyboard = await load({canvas, onLog: (line) => log(`log ${line}`)});
@@ -140,11 +150,17 @@ keyboard.on('composition', (range) => {
 // reach the bridge's inputs over them (fieldTapped); a tap elsewhere on the canvas is the game's.
 // (A bridge without declarations, before C ABI version 3, leaves every tap to the canvas.)
 canvas.addEventListener('mousedown', (event) => event.preventDefault());
+const inside = (box, x, y) => x >= box.x && x <= box.x + box.width &&
+                               y >= box.y && y <= box.y + box.height;
 canvas.addEventListener('pointerup', (event) => {
   const rect = canvas.getBoundingClientRect();
   const [x, y] = [event.clientX - rect.left, event.clientY - rect.top];
-  const index = fields.findIndex(({box}) => x >= box.x && x <= box.x + box.width &&
-                                            y >= box.y && y <= box.y + box.height);
+  if (inside(button.box, x, y)) {
+    const [user, password] = fields;
+    log(`log in: user name ${JSON.stringify(user.text)}, password ` +
+        `${JSON.stringify('*'.repeat(password.text.length))}`);
+  }
+  const index = fields.findIndex(({box}) => inside(box, x, y));
   if (index !== active) focusField(index);
 });
 window.addEventListener('resize', layout);

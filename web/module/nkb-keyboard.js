@@ -488,8 +488,15 @@ function loadScript(url) {
 
 async function create(options) {
   const factory = options.factory ??
-    await loadScript(options.scriptUrl ?? new URL('nkb.js', import.meta.url));
+    await loadScript(options.scriptUrl ?? new URL('./nkb.js', import.meta.url));
   const moduleOptions = {};
+  // Both files are named by literal URLs relative to this module, which bundlers (Vite, webpack)
+  // follow: they copy them to the output and rewrite the URLs. nkb.js on its own would look for
+  // the wasm beside its own (possibly renamed) copy.
+  if (options.scriptUrl === undefined && options.factory === undefined) {
+    const wasmUrl = new URL('./nkb.wasm', import.meta.url).href;
+    moduleOptions.locateFile = (path, prefix) => (path.endsWith('.wasm') ? wasmUrl : prefix + path);
+  }
   if (options.onLog) moduleOptions.printErr = options.onLog;
   if (options.canvas) moduleOptions.canvas = options.canvas;
   const keyboard = new NativeKeyboard(await factory(moduleOptions));

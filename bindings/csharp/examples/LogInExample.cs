@@ -1,7 +1,10 @@
 // A log-in form on the simulated phone, written from the README's C# section alone: a user name,
 // then a password with a limit, then a PIN with custom rules, played by the simulated player.
-// Exits with 0 when the game saw what the player typed, 1 otherwise.
+// Exits with 0 when the game saw what the player typed, 1 otherwise. It times the session with
+// System.Diagnostics.Stopwatch, a framework class from System.dll: under full AOT that assembly and
+// those it references must be compiled too (the README's recipe).
 using System;
+using System.Diagnostics;
 using System.Runtime.InteropServices;
 using System.Text;
 using Nkb;
@@ -34,6 +37,7 @@ static class LogInExample
             Console.WriteLine("the simulated phone did not start");
             return 1;
         }
+        var realTime = Stopwatch.StartNew();
         NativeKeyboard.Initialize();
         NativeKeyboard.TextChanged += OnTextChanged;
         NativeKeyboard.Done += OnDone;
@@ -59,6 +63,8 @@ static class LogInExample
         NativeKeyboard.Shutdown();
         Phone.NKBSimulatorStop();
 
+        // Virtual time: 3.5 s of the phone's clock take a few milliseconds.
+        Console.WriteLine("played in {0} ms", realTime.ElapsedMilliseconds);
         Console.WriteLine("user {0}, password of {1} chars, PIN {2}", user, password.Length, pin);
         bool ok = upWhenShown && gone && user == "ada" && password == "s3cret-t" && pin == "#12" &&
                   !NativeKeyboard.IsInitialized;

@@ -126,6 +126,7 @@ static class Program
             Test("calls out of place are refused, saying what to do", CallsOutOfPlace),
             Test("visibility and height follow the keyboard", VisibilityAndHeight),
             Test("Shutdown lets the handlers go and puts the keyboard away", ShutdownEndsTheSession),
+            Test("Shutdown inside a handler ends the event there", ShutdownInsideAHandler),
             Test("a focus hold raises the keyboard without Shown", FocusHold),
             Test("texts and selections that cannot cross are refused; the field keeps its text", TextsRefused),
             Test("settings and rules the bridge cannot act on are refused, naming the setting", SettingsRefused),
@@ -779,6 +780,33 @@ static class Program
             "1.800 Shown",
             "1.800 HeightChanged 873",
             "2.000 TextChanged \"xy\" 2 2");
+    }
+
+    // Shutdown inside a handler: the handlers of that event after it are not called (no event is
+    // raised after Shutdown), nor is anything after it.
+    static void ShutdownInsideAHandler()
+    {
+        var calls = new List<string>();
+        Recorder.Detach();
+        Play(
+            () => NativeKeyboard.Show("", 0, 0, null),
+            Wait(0.5),
+            () =>
+            {
+                NativeKeyboard.TextChanged += (text, start, end) => calls.Add("first " + text);
+                NativeKeyboard.TextChanged += (text, start, end) =>
+                {
+                    calls.Add("second " + text);
+                    NativeKeyboard.Shutdown();
+                };
+                NativeKeyboard.TextChanged += (text, start, end) => calls.Add("third " + text);
+                NativeKeyboard.Hidden += () => calls.Add("Hidden");
+                NativeKeyboard.HeightChanged += pixels => calls.Add("HeightChanged " + pixels);
+            },
+            Type("ab"),
+            Wait(1));
+        string got = string.Join(", ", calls.ToArray());
+        Check(got == "first a, second a", "handlers called: " + got);
     }
 
     // RequestTextEditUpdate on a hidden keyboard: the input has the focus from 0.1 s after the
