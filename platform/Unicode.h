@@ -96,6 +96,16 @@ std::vector<CodePointRange> emojiRanges();
 // True for a code point with the White_Space property.
 bool isWhiteSpace(char32_t codePoint);
 
+// The general category of a code point as far as letters go: a letter of category Ll, Lu, Lt or
+// one of Lm and Lo (letters without case), a combining mark (category M), or none of these.
+enum class LetterCategory : unsigned char { None, Lowercase, Uppercase, Titlecase, Uncased, Mark };
+LetterCategory letterCategory(char32_t codePoint);
+
+// The simple case mappings of the root locale, one code point to one: a code point without such a
+// mapping gives itself (so "i" gives "I" and "ß" itself).
+char32_t toLowercase(char32_t codePoint);
+char32_t toTitlecase(char32_t codePoint);
+
 // Strict conversions: none for ill-formed input (a lone surrogate; UTF-8 that is overlong,
 // truncated, stray, encodes a surrogate or lies past U+10FFFF). A byte order mark is kept as
 // the character it is.

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "util/NKBUtil.h"
 #include "validation/CharacterClass.h"
 
 // The per-unit rules of the built-in validation kinds, each written once against any accepted
@@ -16,10 +17,6 @@ inline constexpr char16_t apostrophe = u'\'';
 
 constexpr bool isLineBreak(char16_t ch) {
     return ch == u'\r' || ch == u'\n';
-}
-
-constexpr bool isSpaceOrApostrophe(std::optional<char16_t> unit) {
-    return unit == u' ' || unit == apostrophe;
 }
 
 // The full-width forms U+FF01 to U+FF5E as their ASCII characters ("１２３" as "123"), for the
@@ -48,29 +45,43 @@ char16_t number(char16_t unit, const Text& text, int32_t pos, bool minusAnywhere
 
 constexpr char16_t alphanumeric(char16_t unit) {
     const char16_t ch = foldFullWidth(unit);
-    return CharacterClass::isLetter(ch) || CharacterClass::isDigit(ch) ? ch : 0;
+    return CharacterClass::isAsciiLetter(ch) || CharacterClass::isDigit(ch) ? ch : 0;
 }
 
+// A letter or mark that is an emoji (the letter "ℹ", the keycap's U+20E3, the variation selector
+// U+FE0F) is none for a name.
+inline bool isNameLetterOrMark(char32_t ch, CharacterClass::LetterCategory category) {
+    return category != CharacterClass::LetterCategory::None && (ch < 0x80 || !NKBUtil::isEmoji(ch));
+}
+
+// Name: letters of any script, each word and each part after a hyphen starting with a capital
+// (titlecase) and lower case inside (a letter after the apostrophe stays as typed); combining marks
+// after a letter; single spaces; one apostrophe; a hyphen after a letter, before the next one.
+// Characters: a surrogate pair as its code point (a lone half is refused).
 template <class Text>
-char16_t name(char16_t ch, const Text& text, int32_t pos) {
+char32_t name(char32_t ch, const Text& text, int32_t pos) {
     using namespace CharacterClass;
-    const auto previous = text.unitBefore(pos);
-    const bool wordStart = pos == 0 || previous == u' ';
-    const bool notAfterSpaceOrApostrophe = !isSpaceOrApostrophe(previous);
-    if (isLowercaseLetter(ch) && wordStart) {
-        return toUpper(ch);
+    const auto previous = text.codePointBefore(pos);
+    const LetterCategory category = letterCategory(ch);
+    if (isNameLetterOrMark(ch, category)) {
+        if (category == LetterCategory::Mark) {
+            // A mark belongs to the letter before it, or to that letter's marks.
+            return previous && letterCategory(*previous) != LetterCategory::None ? ch : 0;
+        }
+        if (!previous || previous == U' ' || previous == U'-') {
+            return toTitlecase(ch);
+        }
+        return previous == U'\'' ? ch : toLowercase(ch);
     }
-    if (isUppercaseLetter(ch) && pos > 0 && notAfterSpaceOrApostrophe) {
-        return toLower(ch);
-    }
-    if (isLetter(ch)) {
-        return ch;
-    }
+    const bool afterSeparator = previous == U' ' || previous == U'\'' || previous == U'-';
     if (ch == apostrophe) {
-        return !text.contains(apostrophe) && (pos == 0 || notAfterSpaceOrApostrophe) ? ch : 0;
+        return !text.contains(apostrophe) && !afterSeparator ? ch : 0;
     }
     if (ch == u' ') {
-        return pos == 0 || notAfterSpaceOrApostrophe ? ch : 0;
+        return !afterSeparator ? ch : 0;
+    }
+    if (ch == u'-') {
+        return previous && letterCategory(*previous) != LetterCategory::None ? ch : 0;
     }
     return 0;
 }
@@ -84,7 +95,7 @@ constexpr bool isEmailSpecial(char16_t ch) {
 template <class Text>
 char16_t emailAddress(char16_t unit, const Text& text, int32_t pos) {
     const char16_t ch = foldFullWidth(unit);
-    if (CharacterClass::isLetter(ch) || CharacterClass::isDigit(ch)) {
+    if (CharacterClass::isAsciiLetter(ch) || CharacterClass::isDigit(ch)) {
         return ch;
     }
     if (ch == u'@') {
@@ -117,14 +128,16 @@ char16_t ipAddress(char16_t unit, const Text& text) {
     return lastDot != length - 1 && text.countOccurences(u'.') < 3 ? ch : 0;
 }
 
+// Sentence: every character; a lowercase letter of any script that starts the text or follows
+// ". " becomes its titlecase form. Characters: a surrogate pair as its code point.
 template <class Text>
-char16_t sentence(char16_t ch, const Text& text, int32_t pos) {
-    if (!CharacterClass::isLowercaseLetter(ch)) {
+char32_t sentence(char32_t ch, const Text& text, int32_t pos) {
+    if (CharacterClass::letterCategory(ch) != CharacterClass::LetterCategory::Lowercase) {
         return ch;
     }
     const bool sentenceStart =
         pos == 0 || (pos > 1 && text.unitBefore(pos) == u' ' && text.unitBefore(pos - 1) == u'.');
-    return sentenceStart ? CharacterClass::toUpper(ch) : ch;
+    return sentenceStart ? CharacterClass::toTitlecase(ch) : ch;
 }
 
 }  // namespace KindRules

@@ -124,9 +124,9 @@ inline char32_t NKBCharacterValidator::executeAction(char32_t ch, int32_t action
             return 0;
         case NKBCharacterActionToUpper:
             // An uppercase character stays as it is; toupper changes only a to z.
-            return ch <= 0xFFFF ? CharacterClass::toUpper(static_cast<char16_t>(ch)) : ch;
+            return CharacterClass::asciiToUpper(ch);
         case NKBCharacterActionToLower:
-            return ch <= 0xFFFF ? CharacterClass::toLower(static_cast<char16_t>(ch)) : ch;
+            return CharacterClass::asciiToLower(ch);
         case NKBCharacterActionReplace: {
             // A surrogate or a value past U+10FFFF would leave half a character or none.
             const auto value = static_cast<char32_t>(actionValue);

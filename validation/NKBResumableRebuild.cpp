@@ -35,6 +35,41 @@ void rebuildUnits(std::u16string_view units, bool keepLineBreaks, RebuildState& 
     state = text.state();
 }
 
+// The loop of the name and sentence kinds, which judge characters: a surrogate pair as its code
+// point, a lone surrogate as itself. The rebuild never cuts a text into stretches right after a
+// high surrogate (see splitsCharacter), so a pair is always whole inside one stretch.
+template <class Judge>
+void rebuildCodePoints(std::u16string_view units, bool keepLineBreaks, RebuildState& state,
+                       char16_t* out, Judge judge) {
+    RunningText<Counting::None> text(state, nullptr, nullptr, nullptr, 0);
+    const size_t size = units.size();
+    for (size_t i = 0; i < size; ++i) {
+        const char16_t unit = units[i];
+        char32_t ch = unit;
+        if (CodePoints::isHighSurrogate(unit) && i + 1 < size &&
+            CodePoints::isLowSurrogate(units[i + 1])) [[unlikely]] {
+            ch = CodePoints::join(unit, units[++i]);
+        } else if (!keepLineBreaks && KindRules::isLineBreak(unit)) {
+            continue;
+        }
+        const char32_t result = judge(ch, text);
+        if (result == 0) {
+            continue;
+        }
+        if (CodePoints::isSupplementary(result)) [[unlikely]] {
+            if (text.length() <= maxTextLength - 2) {
+                *out++ = CodePoints::highOf(result);
+                *out++ = CodePoints::lowOf(result);
+                text.appendSupplementary(result);
+            }
+        } else if (text.length() < maxTextLength) {
+            *out++ = static_cast<char16_t>(result);
+            text.append(static_cast<char16_t>(result));
+        }
+    }
+    state = text.state();
+}
+
 // The loop of the custom rules, which judge characters: a surrogate pair as its code point, split
 // neither by the rebuild's stretches (a high surrogate at the end of one waits in the state for
 // the next) nor by the result. A lone surrogate is half of no character and is dropped unjudged.
@@ -91,6 +126,17 @@ bool started(const RebuildState& state) {
     return state.length > 0;
 }
 
+// Whether two started states end on the same character: the last unit, or the pair of the last two.
+bool samePreviousCharacter(const RebuildState& a, const RebuildState& b) {
+    return a.previous == b.previous &&
+           (!CodePoints::isLowSurrogate(a.previous) || a.beforePrevious == b.beforePrevious);
+}
+
+// The kinds that judge characters whole: their rebuild is never cut right after a high surrogate.
+bool judgesCharacters(int32_t validation) {
+    return validation == NKBCharacterValidationName || validation == NKBCharacterValidationSentence;
+}
+
 }  // namespace
 
 NKBResumableRebuild::NKBResumableRebuild() = default;
@@ -138,10 +184,9 @@ void NKBResumableRebuild::run(const RebuildSettings& settings, Counting counting
             });
             return;
         case NKBCharacterValidationName:
-            rebuildUnits<Counting::None>(units, keep, state, out,
-                                         [](char16_t ch, const auto& text) {
-                                             return KindRules::name(ch, text, text.length());
-                                         });
+            rebuildCodePoints(units, keep, state, out, [](char32_t ch, const auto& text) {
+                return KindRules::name(ch, text, text.length());
+            });
             return;
         case NKBCharacterValidationEmailAddress:
             rebuildUnits<Counting::None>(
@@ -155,10 +200,9 @@ void NKBResumableRebuild::run(const RebuildSettings& settings, Counting counting
                 [](char16_t ch, const auto& text) { return KindRules::ipAddress(ch, text); });
             return;
         case NKBCharacterValidationSentence:
-            rebuildUnits<Counting::None>(units, keep, state, out,
-                                         [](char16_t ch, const auto& text) {
-                                             return KindRules::sentence(ch, text, text.length());
-                                         });
+            rebuildCodePoints(units, keep, state, out, [](char32_t ch, const auto& text) {
+                return KindRules::sentence(ch, text, text.length());
+            });
             return;
         case NKBCharacterValidationCustom: {
             const NKBCharacterValidator* const rules = settings.validator.get();
@@ -199,7 +243,7 @@ bool NKBResumableRebuild::decideAlike(Counting counting, const RebuildState& a,
         case NKBCharacterValidationDecimal:
             return sameStart && (a.dotCount > 0) == (b.dotCount > 0);
         case NKBCharacterValidationName:
-            return sameStart && (!started(a) || a.previous == b.previous) &&
+            return sameStart && (!started(a) || samePreviousCharacter(a, b)) &&
                    a.hasApostrophe == b.hasApostrophe;
         case NKBCharacterValidationEmailAddress:
             return a.hasAt == b.hasAt &&
@@ -220,15 +264,11 @@ bool NKBResumableRebuild::decideAlike(Counting counting, const RebuildState& a,
             if (rules == nullptr) {
                 return true;
             }
-            // The character before the end is the last unit, or the pair of the last two.
-            const auto samePrevious = [&] {
-                return a.previous == b.previous && (!CodePoints::isLowSurrogate(a.previous) ||
-                                                    a.beforePrevious == b.beforePrevious);
-            };
             return a.pendingHigh == b.pendingHigh &&
                    (counting == Counting::All || a.counts == b.counts) &&
                    (!rules->readsPosition() || a.length == b.length) &&
-                   (!rules->readsPrevious() || (sameStart && (!started(a) || samePrevious())));
+                   (!rules->readsPrevious() ||
+                    (sameStart && (!started(a) || samePreviousCharacter(a, b))));
         }
         default:
             // No state is read: nothing, alphanumeric and the kinds outside the table.
@@ -347,15 +387,29 @@ void NKBResumableRebuild::rebuild(const RebuildSettings& settings, std::u16strin
                                 : 1;
     segment_.resize((input.size() - start) * widening);
     newCheckpoints_.clear();
+    // For the kinds that judge characters, a stretch, a checkpoint or a meeting never falls right
+    // after a high surrogate, whose low half may follow (now or after a later edit): what is
+    // saved or compared there is always the state between two whole characters.
+    const bool wholeCharacters = judgesCharacters(settings_.validation);
+    const auto splitsCharacter = [&](size_t at) {
+        return wholeCharacters && at > 0 && at < input.size() &&
+               CodePoints::isHighSurrogate(input[at - 1]);
+    };
     size_t index = start;
     size_t nextCheckpoint = start + checkpointInterval;
     bool met = false;
     while (index < input.size() && state.length < maxTextLength) {
+        while (candidate != checkpoints_.end() && splitsCharacter(meetingIndex())) {
+            ++candidate;
+        }
         size_t end = std::min(input.size(), nextCheckpoint);
         if (candidate != checkpoints_.end()) {
             end = std::min(end, meetingIndex());
         }
         end = std::min(end, index + static_cast<size_t>(maxTextLength - state.length));
+        while (splitsCharacter(end)) {
+            ++end;
+        }
         run(settings_, counting, input.substr(index, end - index), state,
             segment_.data() + (state.length - startLength));
         index = end;
@@ -366,9 +420,10 @@ void NKBResumableRebuild::rebuild(const RebuildSettings& settings, std::u16strin
             }
             ++candidate;
         }
-        if (index == nextCheckpoint) {
+        if (index >= nextCheckpoint &&
+            !(wholeCharacters && CodePoints::isHighSurrogate(input[index - 1]))) {
             newCheckpoints_.push_back({index, state});
-            nextCheckpoint += checkpointInterval;
+            nextCheckpoint = index + checkpointInterval;
         }
     }
     // With no unit to redo, the rebuild meets a checkpoint where it starts or nowhere.

@@ -8,18 +8,22 @@
 
 char32_t NKBTextValidator::judge(char32_t character, const NKBAcceptedText& text, int32_t pos,
                                  int32_t caretPosition, int32_t selectionStartPosition) const {
-    if (validation_ == NKBCharacterValidationCustom && validator_) {
-        if (CodePoints::isSurrogate(character) || (lineType_ != NKBLineTypeMultiLineNewline &&
-                                                   (character == u'\r' || character == u'\n'))) {
-            return 0;
-        }
-        return validator_->validate(character, text, pos, selectionStartPosition);
-    }
-    // The built-in kinds judge UTF-16 units.
-    const auto ch = static_cast<char16_t>(character);
-    if (lineType_ != NKBLineTypeMultiLineNewline && KindRules::isLineBreak(ch)) {
+    if (lineType_ != NKBLineTypeMultiLineNewline && (character == u'\r' || character == u'\n')) {
         return 0;
     }
+    if (validation_ == NKBCharacterValidationCustom && validator_) {
+        return CodePoints::isSurrogate(character)
+                   ? 0
+                   : validator_->validate(character, text, pos, selectionStartPosition);
+    }
+    // Names and sentences take characters, the other built-in kinds UTF-16 units.
+    if (validation_ == NKBCharacterValidationName) {
+        return KindRules::name(character, text, pos);
+    }
+    if (validation_ == NKBCharacterValidationSentence) {
+        return KindRules::sentence(character, text, pos);
+    }
+    const auto ch = static_cast<char16_t>(character);
     switch (validation_) {
         case NKBCharacterValidationNone:
         case NKBCharacterValidationCustom:
@@ -31,14 +35,10 @@ char32_t NKBTextValidator::judge(char32_t character, const NKBAcceptedText& text
                                      validation_ == NKBCharacterValidationDecimal);
         case NKBCharacterValidationAlphanumeric:
             return KindRules::alphanumeric(ch);
-        case NKBCharacterValidationName:
-            return KindRules::name(ch, text, pos);
         case NKBCharacterValidationEmailAddress:
             return KindRules::emailAddress(ch, text, pos);
         case NKBCharacterValidationIPAddress:
             return KindRules::ipAddress(ch, text);
-        case NKBCharacterValidationSentence:
-            return KindRules::sentence(ch, text, pos);
         default:
             return 0;
     }

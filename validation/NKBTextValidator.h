@@ -11,9 +11,9 @@
 class NKBAcceptedText;
 
 // Rebuilds a field's text unit by unit according to the field's validation kind
-// (NKBCharacterValidation) and line type (NKBLineType): each UTF-16 unit (for custom rules, each
-// character: a surrogate pair as one) is judged against the units accepted before it and is kept,
-// replaced or dropped. Used on one thread at a time.
+// (NKBCharacterValidation) and line type (NKBLineType): each UTF-16 unit (for names, sentences and
+// custom rules, each character: a surrogate pair as one) is judged against the units accepted
+// before it and is kept, replaced or dropped. Used on one thread at a time.
 class NKBTextValidator {
   public:
     int32_t validation() const { return validation_; }
@@ -43,13 +43,15 @@ class NKBTextValidator {
     int32_t resultCaretPosition() const { return resultCaretPosition_; }
 
     // The unit to place for ch at pos after textLength accepted units in text, or 0 to refuse
-    // it; for custom rules ch is a code point and so is the result (a lone surrogate is refused
-    // unjudged). In this order: a carriage return or line feed is refused unless the line type is
+    // it; for names, sentences and custom rules ch is a code point and so is the result (custom
+    // rules refuse a lone surrogate unjudged; a name refuses it as no letter; a sentence keeps
+    // it). In this order: a carriage return or line feed is refused unless the line type is
     // NKBLineTypeMultiLineNewline; then the rules of the validation kind decide (a kind outside
     // the table refuses every unit). The previous unit is the one at pos − 1 and counts as absent
     // when pos is 0 or less or beyond textLength; a null text or a length below 1 is the empty
-    // text. Letters and case changes are ASCII only. This is the per-unit path, the tests'
-    // reference for the rules (see NKBAcceptedText); validate does not use it.
+    // text. Names and sentences take the letters of every script (see CharacterClass); the
+    // other kinds ASCII only. This is the per-unit path, the tests' reference for the rules (see
+    // NKBAcceptedText); validate does not use it.
     char32_t validateChar(char32_t ch, const char16_t* text, int32_t textLength, int32_t pos,
                           int32_t caretPosition, int32_t selectionStartPosition) const;
 

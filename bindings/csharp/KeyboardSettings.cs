@@ -19,7 +19,8 @@ namespace Nkb
         EmailAddress = 6,
     }
 
-    // What the bridge lets into the field after every edit.
+    // What the bridge lets into the field after every edit; what each kind keeps, with examples,
+    // is in the README's "Validation kinds".
     public enum CharacterValidation
     {
         None = 0,

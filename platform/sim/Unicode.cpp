@@ -94,6 +94,31 @@ bool isWhiteSpace(char32_t codePoint) {
     return u_isUWhiteSpace(static_cast<UChar32>(codePoint)) != 0;
 }
 
+LetterCategory letterCategory(char32_t codePoint) {
+    const uint32_t mask = U_MASK(u_charType(static_cast<UChar32>(codePoint)));
+    if ((mask & U_GC_LL_MASK) != 0) {
+        return LetterCategory::Lowercase;
+    }
+    if ((mask & U_GC_LU_MASK) != 0) {
+        return LetterCategory::Uppercase;
+    }
+    if ((mask & U_GC_LT_MASK) != 0) {
+        return LetterCategory::Titlecase;
+    }
+    if ((mask & U_GC_L_MASK) != 0) {
+        return LetterCategory::Uncased;
+    }
+    return (mask & U_GC_M_MASK) != 0 ? LetterCategory::Mark : LetterCategory::None;
+}
+
+char32_t toLowercase(char32_t codePoint) {
+    return static_cast<char32_t>(u_tolower(static_cast<UChar32>(codePoint)));
+}
+
+char32_t toTitlecase(char32_t codePoint) {
+    return static_cast<char32_t>(u_totitle(static_cast<UChar32>(codePoint)));
+}
+
 std::optional<std::string> conversions::toUtf8(std::u16string_view text, bool replacing) {
     return conversionToUtf8(text, replacing);
 }

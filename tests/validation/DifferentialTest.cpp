@@ -16,14 +16,19 @@ namespace {
 
 using nlohmann::json;
 
-// Units that the rules treat specially, letters outside ASCII with and without case, a titlecase
-// letter, a mark, surrogate pairs' halves (often next to each other), line breaks, NUL and
-// full-width forms (a letter, a digit, ". @ ~" and the first unit past them).
+// Units that the rules treat specially, letters outside ASCII with and without case (Turkish,
+// Greek with its final sigma, Georgian, whose titlecase is itself, Hebrew, a CJK ideograph), the
+// titlecase digraph and its upper and lower case, marks (one with an uppercase mapping), the
+// letter and the mark that are emoji, surrogate pairs' halves (often next to each other: letters
+// with and without case, emoji), line breaks, NUL and full-width forms (a letter, a digit,
+// ". @ ~" and the first unit past them).
 constexpr char16_t alphabet[] = {
-    u'0',   u'1',   u'5',   u'9',   u'a',   u'b',   u'e',   u'z',   u'A',   u'B',   u'Z',   u'-',
-    u'.',   u',',   u'@',   u'\'',  u' ',   u'\n',  u'\r',  u'!',   u'#',   u'~',   u'_',   u'"',
-    0x00EB, 0x00C9, 0x00DF, 0x00FF, 0x01C5, 0x0130, 0x0345, 0x0661, 0xFF21, 0xD83D, 0xDE00, 0x0000,
-    0xFFFF, 0xFF11, 0xFF0E, 0xFF20, 0xFF5E, 0xFF5F, 0xD83D, 0xDE01, 0xDE00};
+    u'0',   u'1',   u'5',   u'9',   u'a',   u'b',   u'e',   u'i',   u'z',   u'A',   u'B',
+    u'I',   u'Z',   u'-',   u'.',   u',',   u'@',   u'\'',  u' ',   u'\n',  u'\r',  u'!',
+    u'#',   u'~',   u'_',   u'"',   0x00EB, 0x00C9, 0x00DF, 0x00FF, 0x01C4, 0x01C5, 0x01C6,
+    0x0130, 0x0131, 0x03A3, 0x03C2, 0x10D0, 0x05D0, 0x5C71, 0x0301, 0x0345, 0x2139, 0xFE0F,
+    0x0661, 0xFF21, 0xFF41, 0xD83D, 0xDE00, 0x0000, 0xFFFF, 0xFF11, 0xFF0E, 0xFF20, 0xFF5E,
+    0xFF5F, 0xD83D, 0xDE01, 0xDE00, 0xD801, 0xD842, 0xDC28};
 
 class RandomCases {
   public:
@@ -55,9 +60,11 @@ class RandomCases {
             const char16_t unit =
                 units[static_cast<size_t>(between(0, static_cast<int32_t>(units.size()) - 1))];
             out += unit;
-            // Mostly whole pairs, now and then a lone half.
+            // Mostly whole pairs, now and then a lone half. After 0xD801 the low halves 0xDC00
+            // and 0xDC28 make a Deseret capital and small letter, after 0xD842 an ideograph.
             if (unit >= 0xD800 && unit <= 0xDBFF && between(0, 3) > 0) {
-                out += pick({char16_t{0xDE00}, char16_t{0xDE01}});
+                out +=
+                    pick({char16_t{0xDE00}, char16_t{0xDE01}, char16_t{0xDC00}, char16_t{0xDC28}});
             }
         }
         return out;
@@ -237,8 +244,9 @@ std::u16string rebuiltUnitByUnit(const NKBTextValidator& validator, std::u16stri
             buffer[static_cast<size_t>(accepted++)] = static_cast<char16_t>(result);
         }
     };
-    if (validator.validation() == 8 && validator.validator()) {
-        // Custom rules take characters: a pair as its code point.
+    if ((validator.validation() == 8 && validator.validator()) || validator.validation() == 4 ||
+        validator.validation() == 7) {
+        // Custom rules, names and sentences take characters: a pair as its code point.
         CodePoints::forEach(input, take);
     } else {
         for (const char16_t unit : input) {
@@ -360,6 +368,14 @@ TEST(ValidationDifferential, EditsResumeFromSavedState) {
 TEST(ValidationDifferential, EditsAmongManyRefusedUnits) {
     constexpr int32_t kinds[] = {2, 4, 5, 6, 7, 8};
     compareEditSequences(99, 120, 25, 1'500, kinds, u"xxxxxxxxxxx#######          .@'19");
+}
+
+// Names and sentences in texts where surrogate pairs often straddle the checkpoints: the rebuild
+// must neither cut a pair nor resume between its halves after an edit completes or breaks one.
+TEST(ValidationDifferential, EditsAroundSurrogatePairs) {
+    constexpr int32_t kinds[] = {4, 7};
+    compareEditSequences(31, 150, 30, 1'200, kinds,
+                         u"\xD801\xD801\xD801\xD842\xDC28\xDC00 a-.'\x0301");
 }
 
 // A rule set that counts every unit, with a limit far into a long text: edits in the middle take

@@ -62,7 +62,8 @@ TEST(TextValidator, NumberKinds) {
 }
 
 // An input method in full-width mode: U+FF01 to U+FF5E are read as "!" to "~" by the kinds that
-// take ASCII only, one unit for one, so positions do not move. The other kinds keep them.
+// take ASCII only, one unit for one, so positions do not move. The other kinds keep them as they
+// are.
 TEST(TextValidator, FullWidthFormsAsAsciiInTheAsciiKinds) {
     expectAll({
         {NKBCharacterValidationInteger, u"\uFF11\uFF12\uFF13", u"123"},
@@ -73,8 +74,9 @@ TEST(TextValidator, FullWidthFormsAsAsciiInTheAsciiKinds) {
          u"a@b.c~"},
         {NKBCharacterValidationIPAddress, u"\uFF11\uFF10\uFF0E\uFF10\uFF0E\uFF10\uFF0E\uFF11",
          u"10.0.0.1"},
-        {NKBCharacterValidationName, u"\uFF41b", u"B"},
-        {NKBCharacterValidationSentence, u"\uFF41b", u"\uFF41b"},
+        // Full-width Latin letters are letters of a name or a sentence, cased like the others.
+        {NKBCharacterValidationName, u"\uFF41\uFF22", u"\uFF21\uFF42"},
+        {NKBCharacterValidationSentence, u"\uFF41b", u"\uFF21b"},
         {NKBCharacterValidationNone, u"\uFF11", u"\uFF11"},
     });
     // Folded before the rules ask about the text: a full-width point counts as the point.
@@ -95,18 +97,128 @@ TEST(TextValidator, LetterKinds) {
         {NKBCharacterValidationName, u"john o'neil", u"John O'neil"},
         {NKBCharacterValidationName, u"JOHN", u"John"},
         {NKBCharacterValidationName, u"d'Arcy", u"D'Arcy"},
-        {NKBCharacterValidationName, u"mary-jane", u"Maryjane"},
         {NKBCharacterValidationName, u"o''neil", u"O'neil"},
         {NKBCharacterValidationName, u"ann  lee", u"Ann Lee"},
         {NKBCharacterValidationName, u" ann", u" Ann"},
         {NKBCharacterValidationName, u"o' neil", u"O'neil"},
         {NKBCharacterValidationName, u"o'n'eil", u"O'neil"},
         {NKBCharacterValidationName, u"'ann", u"'ann"},
-        {NKBCharacterValidationName, u"Zo\u00EB \u00C9mile", u"Zo Mile"},
+        {NKBCharacterValidationName, u"ann1 b_", u"Ann B"},
         {NKBCharacterValidationSentence, u"hello. world", u"Hello. World"},
         {NKBCharacterValidationSentence, u"hi.there", u"Hi.there"},
         {NKBCharacterValidationSentence, u"ok! yes", u"Ok! yes"},
-        {NKBCharacterValidationSentence, u"a.  b. \u00E9", u"A.  b. \u00E9"},
+        {NKBCharacterValidationSentence, u"a.  b. \u00E9", u"A.  b. \u00C9"},
+    });
+}
+
+// A hyphen between two letters starts a new part of the name, capitalised like a word; it never
+// stands first, after another hyphen, a space or the apostrophe, and only a letter follows it.
+TEST(TextValidator, NameHyphens) {
+    expectAll({
+        {NKBCharacterValidationName, u"jean-luc", u"Jean-Luc"},
+        {NKBCharacterValidationName, u"mary-jane", u"Mary-Jane"},
+        {NKBCharacterValidationName, u"JEAN--LUC", u"Jean-Luc"},
+        {NKBCharacterValidationName, u"-ann", u"Ann"},
+        {NKBCharacterValidationName, u"ann- lee", u"Ann-Lee"},
+        {NKBCharacterValidationName, u"ann -lee", u"Ann Lee"},
+        {NKBCharacterValidationName, u"o'-neil", u"O'neil"},
+        {NKBCharacterValidationName, u"ann-'lee", u"Ann-Lee"},
+        {NKBCharacterValidationName, u"a-b-c", u"A-B-C"},
+    });
+}
+
+// Names as players of many scripts type them. Letters are Unicode's (category L) with their
+// combining marks (category M) after them; cased scripts get a capital (titlecase) at the start
+// of each word and lower case inside it, caseless ones stay as typed. Case mappings are the root
+// locale's: a Turkish "i" capitalises to "I".
+TEST(TextValidator, NamesInManyScripts) {
+    expectAll({
+        // Latin with accents, and a letter written as a letter and a combining mark.
+        {NKBCharacterValidationName, u"jos\u00E9 \u0142ukasz", u"Jos\u00E9 \u0141ukasz"},
+        {NKBCharacterValidationName, u"ZO\u00CB \u00C9MILE", u"Zo\u00EB \u00C9mile"},
+        {NKBCharacterValidationName, u"e\u0301MILE", u"E\u0301mile"},
+        {NKBCharacterValidationName, u"\u0301ann \u0301b", u"Ann B"},
+        // Polish.
+        {NKBCharacterValidationName, u"ma\u0142gorzata \u017B\u0104DZ",
+         u"Ma\u0142gorzata \u017B\u0105dz"},
+        // Turkish: the dotted capital lowers to "i", the dotless small letter capitalises to "I".
+        {NKBCharacterValidationName, u"\u015F\u00FCkr\u00FC \u00F6zt\u00FCrk",
+         u"\u015E\u00FCkr\u00FC \u00D6zt\u00FCrk"},
+        {NKBCharacterValidationName, u"\u0130SMA\u0130L", u"\u0130smail"},
+        {NKBCharacterValidationName, u"\u0131lgaz ismail", u"Ilgaz Ismail"},
+        // Greek and Cyrillic.
+        {NKBCharacterValidationName, u"\u03C3\u03BF\u03C6\u03AF\u03B1",
+         u"\u03A3\u03BF\u03C6\u03AF\u03B1"},
+        {NKBCharacterValidationName,
+         u"\u0438\u0432\u0430\u043D \u041F\u0415\u0422\u0420\u041E\u0412",
+         u"\u0418\u0432\u0430\u043D \u041F\u0435\u0442\u0440\u043E\u0432"},
+        // Hebrew, and Arabic with its vowel marks.
+        {NKBCharacterValidationName, u"\u05D3\u05D5\u05D3 \u05DB\u05D4\u05DF",
+         u"\u05D3\u05D5\u05D3 \u05DB\u05D4\u05DF"},
+        {NKBCharacterValidationName,
+         u"\u0645\u064F\u062D\u064E\u0645\u0651\u064E\u062F \u0639\u0644\u064A",
+         u"\u0645\u064F\u062D\u064E\u0645\u0651\u064E\u062F \u0639\u0644\u064A"},
+        // Devanagari: the virama and the vowel signs are marks.
+        {NKBCharacterValidationName,
+         u"\u0905\u0930\u094D\u091C\u0941\u0928 \u0936\u0930\u094D\u092E\u093E",
+         u"\u0905\u0930\u094D\u091C\u0941\u0928 \u0936\u0930\u094D\u092E\u093E"},
+        // Chinese; Japanese with an ideograph beyond U+FFFF and the prolonged sound mark;
+        // Korean.
+        {NKBCharacterValidationName, u"\u738B\u5C0F\u660E", u"\u738B\u5C0F\u660E"},
+        {NKBCharacterValidationName, u"\U00020BB7\u7530 \u82B1\u5B50",
+         u"\U00020BB7\u7530 \u82B1\u5B50"},
+        {NKBCharacterValidationName, u"\u30E6\u30FC\u30EA", u"\u30E6\u30FC\u30EA"},
+        {NKBCharacterValidationName, u"\uAE40\uBBFC\uC900", u"\uAE40\uBBFC\uC900"},
+        // Georgian capitalises to itself; a digraph takes its titlecase form; Adlam's letters
+        // beyond U+FFFF have case.
+        {NKBCharacterValidationName, u"\u10DC\u10D8\u10DC\u10DD", u"\u10DC\u10D8\u10DC\u10DD"},
+        {NKBCharacterValidationName, u"\u01C4EMAL \u01C6emal", u"\u01C5emal \u01C5emal"},
+        {NKBCharacterValidationName, u"\U0001E922\U0001E923\U0001E904",
+         u"\U0001E900\U0001E923\U0001E926"},
+    });
+}
+
+// The sentence kind capitalises the first letter of the text and of each sentence in every
+// script that has case (titlecase, so Georgian stays as it is), beyond U+FFFF too.
+TEST(TextValidator, SentencesInManyScripts) {
+    expectAll({
+        {NKBCharacterValidationSentence, u"\u00E9lan. \u00FCber", u"\u00C9lan. \u00DCber"},
+        {NKBCharacterValidationSentence, u"\u03C3\u03BF\u03C6\u03AF\u03B1. \u03BD\u03B1\u03B9",
+         u"\u03A3\u03BF\u03C6\u03AF\u03B1. \u039D\u03B1\u03B9"},
+        {NKBCharacterValidationSentence, u"\u01C6. \u01C4. i", u"\u01C5. \u01C4. I"},
+        {NKBCharacterValidationSentence, u"\u10DC\u10D8. \u10D0", u"\u10DC\u10D8. \u10D0"},
+        {NKBCharacterValidationSentence, u"\U0001E922. \U0001E922\U0001E922",
+         u"\U0001E900. \U0001E900\U0001E922"},
+        {NKBCharacterValidationSentence, u"\u65E5\u672C. \U00020BB7", u"\u65E5\u672C. \U00020BB7"},
+    });
+}
+
+// Characters beyond U+FFFF are judged whole; a lone surrogate is no letter of a name, and a
+// sentence keeps every unit.
+TEST(TextValidator, SurrogatePairsAreJudgedWhole) {
+    expectAll({
+        {NKBCharacterValidationName, u"a\xD83A" u"b\xDD22", u"Ab"},
+        {NKBCharacterValidationName, u"\xD83A\U0001E922", u"\U0001E900"},
+        {NKBCharacterValidationSentence, u"\xDD22" u"a\xD83A", u"\xDD22" u"a\xD83A"},
+        {NKBCharacterValidationSentence, u"\xD83A\U0001E922", u"\xD83A\U0001E922"},
+    });
+    NKBTextValidator validator;
+    validator.setValidation(NKBCharacterValidationName);
+    EXPECT_EQ(validator.validateChar(U'\U0001E922', nullptr, 0, 0, 0, -1), U'\U0001E900');
+    const std::u16string accepted = u"\U0001E900";
+    EXPECT_EQ(validator.validateChar(U'\U0001E900', accepted.data(), 2, 2, 2, -1), U'\U0001E922');
+}
+
+// Emoji are no letters: a name keeps none, not even the letter "ℹ", the variation selector or
+// the keycap's enclosing mark (marks), whatever the field's emoji setting.
+TEST(TextValidator, NamesKeepNoEmoji) {
+    expectAll({
+        {NKBCharacterValidationName, u"ann\U0001F600", u"Ann"},
+        {NKBCharacterValidationName, u"a\u2139\uFE0F", u"A"},
+        {NKBCharacterValidationName, u"a1\uFE0F\u20E3", u"A"},
+        {NKBCharacterValidationName, u"\U0001F1EB\U0001F1F7ann", u"Ann"},
+        {NKBCharacterValidationName, u"a\U0001F468\u200D\U0001F469\u200D\U0001F467", u"A"},
+        {NKBCharacterValidationName, u"a\U0001F44B\U0001F3FD", u"A"},
     });
 }
 

@@ -20,14 +20,6 @@ char16_t cToLower(char16_t unit) {
     return unit <= 255 ? static_cast<char16_t>(std::tolower(unit)) : unit;
 }
 
-bool inLetterSet(char16_t unit) {
-    return (U_GC_L_MASK | U_GC_M_MASK) & U_GET_GC_MASK(unit);
-}
-
-bool isLetter(char16_t unit) {
-    return inLetterSet(unit) && cToUpper(unit) != cToLower(unit);
-}
-
 bool inLowercaseSet(char16_t unit) {
     return u_charType(unit) == U_LOWERCASE_LETTER;
 }
@@ -236,28 +228,6 @@ char16_t judge(const Settings& s, char16_t ch, const std::u16string& accepted, i
         case 3:
             ch = folded(ch);
             return isAsciiLetter(ch) || isDigit(ch) ? ch : 0;
-        case 4:
-            if (isLetter(ch) && inLowercaseSet(ch) && (pos == 0 || previous(accepted) == u' ')) {
-                return cToUpper(ch);
-            }
-            if (isLetter(ch) && inUppercaseSet(ch) && pos > 0 && previous(accepted) != u' ' &&
-                previous(accepted) != u'\'') {
-                return cToLower(ch);
-            }
-            if (isLetter(ch)) {
-                return ch;
-            }
-            if (ch == u'\'') {
-                return count(accepted, u'\'') == 0 && (pos == 0 || (previous(accepted) != u' ' &&
-                                                                    previous(accepted) != u'\''))
-                           ? ch
-                           : 0;
-            }
-            if (ch == u' ') {
-                return pos == 0 || (previous(accepted) != u' ' && previous(accepted) != u'\'') ? ch
-                                                                                               : 0;
-            }
-            return 0;
         case 5:
             ch = folded(ch);
             if (isAsciiLetter(ch) || isDigit(ch)) {
@@ -290,16 +260,72 @@ char16_t judge(const Settings& s, char16_t ch, const std::u16string& accepted, i
             }
             return 0;
         }
-        case 7:
-            if (isLetter(ch) && inLowercaseSet(ch) &&
-                (pos == 0 || (pos > 1 && accepted[static_cast<size_t>(pos - 1)] == u' ' &&
-                              accepted[static_cast<size_t>(pos - 2)] == u'.'))) {
-                return cToUpper(ch);
-            }
-            return ch;
         default:
             return 0;
     }
+}
+
+bool isEmojiOrComponent(char32_t character) {
+    return u_hasBinaryProperty(static_cast<UChar32>(character), UCHAR_EMOJI) ||
+           u_hasBinaryProperty(static_cast<UChar32>(character), UCHAR_EMOJI_COMPONENT);
+}
+
+// Letters (category L) and marks (category M) of a name: none that is an emoji.
+bool isNameLetter(char32_t character) {
+    return (U_GET_GC_MASK(static_cast<UChar32>(character)) & U_GC_L_MASK) != 0 &&
+           !isEmojiOrComponent(character);
+}
+
+bool isNameMark(char32_t character) {
+    return (U_GET_GC_MASK(static_cast<UChar32>(character)) & U_GC_M_MASK) != 0 &&
+           !isEmojiOrComponent(character);
+}
+
+// ICU's simple mapping, unless it would take the character across U+FFFF.
+char32_t mapped(char32_t character, UChar32 (*map)(UChar32)) {
+    const auto result = static_cast<char32_t>(map(static_cast<UChar32>(character)));
+    return (result > 0xFFFF) == (character > 0xFFFF) ? result : character;
+}
+
+// One character appended after the accepted characters of a name.
+char32_t judgeName(char32_t ch, const std::vector<char32_t>& accepted) {
+    const bool first = accepted.empty();
+    const char32_t last = first ? 0 : accepted.back();
+    const bool lastIsLetterOrMark = !first && (isNameLetter(last) || isNameMark(last));
+    if (isNameLetter(ch)) {
+        if (first || last == U' ' || last == U'-') {
+            return mapped(ch, u_totitle);
+        }
+        return last == U'\'' ? ch : mapped(ch, u_tolower);
+    }
+    if (isNameMark(ch)) {
+        return lastIsLetterOrMark ? ch : 0;
+    }
+    const bool afterSeparator = last == U' ' || last == U'\'' || last == U'-';
+    if (ch == U'\'') {
+        for (const char32_t c : accepted) {
+            if (c == U'\'') {
+                return 0;
+            }
+        }
+        return first || !afterSeparator ? ch : 0;
+    }
+    if (ch == U' ') {
+        return first || !afterSeparator ? ch : 0;
+    }
+    if (ch == U'-') {
+        return lastIsLetterOrMark ? ch : 0;
+    }
+    return 0;
+}
+
+// One character appended after the accepted units of a sentence.
+char32_t judgeSentence(char32_t ch, const std::u16string& accepted) {
+    const size_t n = accepted.size();
+    const bool start = n == 0 || (n >= 2 && accepted[n - 1] == u' ' && accepted[n - 2] == u'.');
+    return start && u_charType(static_cast<UChar32>(ch)) == U_LOWERCASE_LETTER
+               ? mapped(ch, u_totitle)
+               : ch;
 }
 
 }  // namespace
@@ -322,6 +348,23 @@ std::u16string validate(const Settings& settings, std::u16string_view text,
             const char32_t result = customRules(*settings.validator, character, accepted,
                                                 static_cast<int32_t>(accepted.size()));
             if (result != 0) {
+                accepted += encode(result);
+            }
+        }
+        return accepted;
+    }
+    if (settings.validation == 4 || settings.validation == 7) {
+        // Names and sentences judge characters: a pair as its code point.
+        std::vector<char32_t> acceptedCharacters;
+        for (const char32_t character : characters(input)) {
+            if (settings.lineType != 2 && (character == 0x0D || character == 0x0A)) {
+                continue;
+            }
+            const char32_t result = settings.validation == 4
+                                        ? judgeName(character, acceptedCharacters)
+                                        : judgeSentence(character, accepted);
+            if (result != 0) {
+                acceptedCharacters.push_back(result);
                 accepted += encode(result);
             }
         }

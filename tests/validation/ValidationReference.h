@@ -7,9 +7,9 @@
 class NKBCharacterValidator;
 
 // A deliberately literal, slow rebuild of a text by the per-unit validation rules: every question
-// about the accepted text is a fresh scan of it, letters and cases come from the Unicode
-// categories and the C library's toupper and tolower as the rules define them. The fast
-// validator must give the same results.
+// about the accepted text is a fresh scan of it; the letters and marks of names and sentences are
+// the Unicode categories L and M, their cases ICU's simple mappings, the custom rules' case changes
+// the C library's toupper and tolower. The fast validator must give the same results.
 namespace ValidationReference {
 
 struct Settings {

@@ -7,7 +7,10 @@ export declare const KeyboardType: {
 };
 export type KeyboardType = (typeof KeyboardType)[keyof typeof KeyboardType];
 
-/** What the bridge lets into the field after every edit. */
+/**
+ * What the bridge lets into the field after every edit; what each kind keeps, with examples, is
+ * in the README's "Validation kinds".
+ */
 export declare const CharacterValidation: {
   readonly None: 0; readonly Integer: 1; readonly Decimal: 2; readonly Alphanumeric: 3;
   readonly Name: 4; readonly EmailAddress: 5; readonly IPAddress: 6; readonly Sentence: 7;

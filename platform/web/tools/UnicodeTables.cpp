@@ -37,6 +37,56 @@ void writeTable(std::ofstream& out, const char* name, const std::vector<CodePoin
     out << "};\n";
 }
 
+// The letter categories other than None, as ranges of one category each.
+void writeLetterCategories(std::ofstream& out) {
+    using platform::unicode::LetterCategory;
+    out << "struct LetterCategoryRange {\n    char32_t first;\n    char32_t last;\n"
+           "    platform::unicode::LetterCategory category;\n};\n\n"
+           "inline constexpr LetterCategoryRange letterCategoryTable[] = {\n";
+    char line[96];
+    const auto write = [&](char32_t first, char32_t last, LetterCategory category) {
+        std::snprintf(
+            line, sizeof line, "    {0x%X, 0x%X, platform::unicode::LetterCategory(%d)},\n",
+            static_cast<unsigned>(first), static_cast<unsigned>(last), static_cast<int>(category));
+        out << line;
+    };
+    char32_t first = 0;
+    LetterCategory current = LetterCategory::None;
+    for (char32_t codePoint = 0; codePoint <= 0x110000; ++codePoint) {
+        const LetterCategory category = codePoint <= 0x10FFFF
+                                            ? platform::unicode::letterCategory(codePoint)
+                                            : LetterCategory::None;
+        if (category == current) {
+            continue;
+        }
+        if (current != LetterCategory::None) {
+            write(first, codePoint - 1, current);
+        }
+        first = codePoint;
+        current = category;
+    }
+    out << "};\n";
+}
+
+// The code points whose lower- or titlecase mapping is another code point, in ascending order.
+void writeCaseMappings(std::ofstream& out) {
+    out << "struct CaseMapping {\n    char32_t codePoint;\n    char32_t lower;\n"
+           "    char32_t title;\n};\n\ninline constexpr CaseMapping caseMappingTable[] = {\n";
+    char line[64];
+    for (char32_t codePoint = 0; codePoint <= 0x10FFFF; ++codePoint) {
+        const char32_t lower = platform::unicode::toLowercase(codePoint);
+        const char32_t title = platform::unicode::toTitlecase(codePoint);
+        if (lower == codePoint && title == codePoint) {
+            continue;
+        }
+        std::snprintf(line, sizeof line, "    {0x%X, 0x%X, 0x%X},\n",
+                      static_cast<unsigned>(codePoint), static_cast<unsigned>(lower),
+                      static_cast<unsigned>(title));
+        out << line;
+    }
+    out << "};\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,5 +99,7 @@ int main(int argc, char** argv) {
            "#include \"platform/Unicode.h\"\n\n";
     writeTable(out, "emojiTable", platform::unicode::emojiRanges());
     writeTable(out, "whiteSpaceTable", whiteSpaceRanges());
+    writeLetterCategories(out);
+    writeCaseMappings(out);
     return out ? 0 : 1;
 }
