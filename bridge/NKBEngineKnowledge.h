@@ -48,6 +48,9 @@ class NKBEngineKnowledge {
     static std::u16string received(std::u16string_view text);
 
   private:
+    // Writes received(text) into `result`, reusing its room.
+    static void receive(std::u16string_view text, std::u16string& result);
+
     mutable std::mutex mutex_;
     std::optional<std::u16string> text_;
     // The text of the engine's last push or show.
