@@ -183,7 +183,10 @@ TEST(TextMergeTest, TextAsTheEngineReceivesIt) {
         {"a pair", u"a" + pair + u"b", u"a" + pair + u"b"},
         {"ends at U+0000", std::u16string(u"ab\0cd", 5), u"ab"},
         {"a lone high surrogate at the end", u"ab\xD800", u"ab\uFFFD"},
-        {"a lone low surrogate at the start", u"\xDC00ab", u"\uFFFDab"},
+        {"a lone low surrogate at the start",
+         u"\xDC00"
+         u"ab",
+         u"\uFFFDab"},
         {"halves in the wrong order", u"\xDE00\xD83D", u"\uFFFD\uFFFD"},
         {"a long text", x4095 + pair + x4095 + u"\xDC00" + x4095 + std::u16string(1, u'\0') + u"x",
          x4095 + pair + x4095 + u"\uFFFD" + x4095},
