@@ -51,7 +51,8 @@ struct Field {
     bool pushedEachTime = false;
 };
 
-std::string customRules(const std::string& rules) {
+// The configuration of custom rules, after the given settings.
+std::string customRules(const std::string& rules, const std::string& settings = "") {
     std::string escaped;
     for (const char c : rules) {
         if (c == '\n') {
@@ -62,7 +63,8 @@ std::string customRules(const std::string& rules) {
         }
         escaped += c;
     }
-    return R"({"characterValidation": 8, "characterValidator": ")" + escaped + "\"}";
+    return "{" + settings + R"("characterValidation": 8, "characterValidator": ")" + escaped +
+           "\"}";
 }
 
 std::vector<Field> fields() {
@@ -81,8 +83,10 @@ std::vector<Field> fields() {
         // An address holds 15 units at most: a longer text is pushed and corrected each time.
         {"IPAddress", R"({"characterValidation": 6})", u"192.168.100.123", u"4", u"", u"x",
          u"0123456789", true},
-        {"Sentence", R"({"characterValidation": 7})", u"", u"Hello there. This is fine. ", u"b",
-         u"\r", u"abcdefghijklmnopqrstuvwxyz"},
+        // A multi-line field whose return key submits: a carriage return typed becomes a line
+        // feed, which validation takes out.
+        {"Sentence", R"({"characterValidation": 7, "lineType": 1})", u"",
+         u"Hello there. This is fine. ", u"b", u"\r", u"abcdefghijklmnopqrstuvwxyz"},
         // A point at most once: the occurrences of the unit are counted.
         {"CustomOnePoint",
          customRules(
@@ -93,10 +97,12 @@ std::vector<Field> fields() {
              {"conditions": [{"conditionOperator": 0, "conditionIntValue1": 46}], "action": 0}],
              "otherCharacterAction": 1})"),
          u"3.", u"1415926535", u"5", u".", u"0123456789"},
-        // Every unit at most 100,000 times: every unit's occurrences are counted.
+        // Every unit at most 100,000 times: every unit's occurrences are counted. Multi-line, its
+        // return key submitting, as the sentence's field.
         {"CustomOccurrenceLimit",
          customRules(R"({"rules": [{"conditions": [{"conditionOperator": 18,
-             "conditionIntValue2": 100000}], "action": 1}]})"),
+             "conditionIntValue2": 100000}], "action": 1}]})",
+                     R"("lineType": 1, )"),
          u"", u"abcdefghijklmnopqrstuvwxyz", u"b", u"\r", u"abcdefghijklmnopqrstuvwxyz"},
     };
 }

@@ -36,7 +36,7 @@ class NKBEditableText {
 
     // A correction of the user's edit: the undo history cleared, the text replaced as a program
     // replaces it.
-    virtual void replaceText(const std::u16string& text) = 0;
+    virtual void replaceText(std::u16string text) = 0;
     // Places an empty selection at the caret after a correction; false when the platform refuses
     // the caret.
     virtual bool placeCaret(int32_t caret) = 0;

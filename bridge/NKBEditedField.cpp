@@ -52,8 +52,10 @@ void NKBEditedField::configure(const NKBNativeKeyboardConfiguration& configurati
 void NKBEditedField::applyTextEditUpdate(NKBEditableText& input, const std::u16string& pushed,
                                          int32_t selectionStartPosition,
                                          int32_t selectionEndPosition, bool forced) {
-    const std::u16string text = NKBLineBreaks::normalized(pushed, input.isMultiline());
-    if (text != pushed) {
+    const auto normalized =
+        NKBLineBreaks::normalizedWithin(pushed, 0, pushed.size(), input.isMultiline());
+    const std::u16string& text = normalized ? *normalized : pushed;
+    if (normalized) {
         selectionStartPosition = NKBLineBreaks::mappedOffset(pushed, selectionStartPosition);
         selectionEndPosition = NKBLineBreaks::mappedOffset(pushed, selectionEndPosition);
     }
@@ -123,6 +125,7 @@ void NKBEditedField::finishComposition(NKBEditableText& input) {
 bool NKBEditedField::shouldChangeText(NKBEditableText& input, uint64_t location, uint64_t length,
                                       const std::u16string& replacement) {
     pendingCut_.reset();
+    pendingEdit_.reset();
     if (const auto marked = input.markedRange()) {
         // The input method updates its own letters; the field's rules wait for the commit.
         // Replacing all of them by nothing withdraws them.
@@ -131,7 +134,11 @@ bool NKBEditedField::shouldChangeText(NKBEditableText& input, uint64_t location,
                                 length == static_cast<uint64_t>(marked->end - marked->start);
         return true;
     }
+    const std::u16string& text = input.text();
+    const size_t start = static_cast<size_t>(std::min<uint64_t>(location, text.size()));
+    const uint64_t replaced = std::min<uint64_t>(length, text.size() - start);
     if (replacement.empty()) {
+        pendingEdit_ = Edit{start, 0, text.size() - replaced};
         return true;
     }
     if (replacement == u"\n" && lineType_ != NKBLineTypeMultiLineNewline) {
@@ -139,9 +146,6 @@ bool NKBEditedField::shouldChangeText(NKBEditableText& input, uint64_t location,
         unityCallback_->onKeyboardDone();
         return false;
     }
-    const std::u16string& text = input.text();
-    const size_t start = static_cast<size_t>(std::min<uint64_t>(location, text.size()));
-    const uint64_t replaced = std::min<uint64_t>(length, text.size() - start);
     const size_t fits = unitsThatFit(text, replaced, replacement);
     if (fits == 0) {
         return false;
@@ -152,6 +156,7 @@ bool NKBEditedField::shouldChangeText(NKBEditableText& input, uint64_t location,
     if (fits < replacement.size()) {
         pendingCut_ = Cut{start, replacement.size(), fits};
     }
+    pendingEdit_ = Edit{start, fits, text.size() - replaced + fits};
     return true;
 }
 
@@ -178,16 +183,28 @@ void NKBEditedField::textDidChange(NKBEditableText& input, bool requestBeingAppl
         const auto length = static_cast<size_t>(marked->end - marked->start);
         composition_ = Composition{marked->start, input.text().substr(start, length)};
         pendingCut_.reset();
+        pendingEdit_.reset();
     } else {
+        // Where the edit may have written line breaks: the units it inserted, when it is the one
+        // allowed in should-change; the whole text otherwise.
+        size_t first = 0;
+        size_t last = std::u16string::npos;
         if (const auto composition = std::exchange(composition_, std::nullopt)) {
             // Letters withdrawn leave the text around them as it was.
             if (!std::exchange(compositionWithdrawn_, false)) {
                 correctCommit(input, *composition);
             }
-        } else if (pendingCut_) {
-            cutInsertion(input);
+        } else {
+            if (pendingCut_) {
+                cutInsertion(input);
+            }
+            if (pendingEdit_ && pendingEdit_->length == input.text().size()) {
+                first = pendingEdit_->start;
+                last = first + pendingEdit_->inserted;
+            }
         }
-        normalizeLineBreaks(input);
+        pendingEdit_.reset();
+        normalizeLineBreaks(input, first, last);
     }
     compositionWithdrawn_ = false;
     if (requestBeingApplied) {
@@ -212,7 +229,7 @@ void NKBEditedField::correctCommit(NKBEditableText& input, const Composition& co
     std::u16string result = text;
     result.replace(start, composition.letters.size(), letters);
     if (result != text) {
-        correctText(input, text, selectionOf(input).start, result);
+        correctText(input, text, selectionOf(input).start, std::move(result));
     }
 }
 
@@ -224,26 +241,25 @@ void NKBEditedField::cutInsertion(NKBEditableText& input) {
     }
     std::u16string result = text;
     result.erase(cut.start + cut.kept, cut.length - cut.kept);
-    input.replaceText(result);
+    input.replaceText(std::move(result));
     const auto caret = static_cast<int32_t>(cut.start + cut.kept);
     if (!input.placeCaret(caret)) {
         log_("iOS: Failed to change caret: " + std::to_string(caret));
     }
 }
 
-void NKBEditedField::normalizeLineBreaks(NKBEditableText& input) {
-    const std::u16string text = input.text();
-    const std::u16string result = NKBLineBreaks::normalized(text, input.isMultiline());
-    if (result != text) {
-        correctText(input, text, selectionOf(input).start, result);
+void NKBEditedField::normalizeLineBreaks(NKBEditableText& input, size_t first, size_t last) {
+    const std::u16string& text = input.text();
+    if (auto result = NKBLineBreaks::normalizedWithin(text, first, last, input.isMultiline())) {
+        correctText(input, text, selectionOf(input).start, std::move(*result));
     }
 }
 
 void NKBEditedField::correctText(NKBEditableText& input, const std::u16string& text,
-                                 int32_t selectionStart, const std::u16string& result) {
-    input.replaceText(result);
-    // The caret keeps its distance from the end of the text.
+                                 int32_t selectionStart, std::u16string result) {
+    // The caret keeps its distance from the end of the text (which may be the input's own).
     const int32_t caret = wrappingCaret(selectionStart, result.size(), text.size());
+    input.replaceText(std::move(result));
     if (!input.placeCaret(caret)) {
         log_("iOS: Failed to change caret: " + std::to_string(caret));
     }
@@ -254,7 +270,7 @@ void NKBEditedField::reportUserEdit(NKBEditableText& input) {
     const auto marked = input.markedRange();
     if (!marked && characterValidation_ != NKBCharacterValidationNone) {
         const auto selection = selectionOf(input);
-        const std::u16string text = input.text();
+        const std::u16string& text = input.text();
         const int32_t selectionStart = selection.end - selection.start > 0 ? selection.start : -1;
         textValidator_.validate(u"", text, selection.start, selectionStart);
         const std::u16string& result = textValidator_.resultText();

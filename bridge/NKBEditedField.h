@@ -136,8 +136,9 @@ class NKBEditedField {
     // Removes the part of the last insertion that did not fit the limit.
     void cutInsertion(NKBEditableText& input);
 
-    // Writes the input's line breaks as it holds them.
-    void normalizeLineBreaks(NKBEditableText& input);
+    // Writes the input's line breaks as it holds them, where the units outside [first, last) hold
+    // them so already.
+    void normalizeLineBreaks(NKBEditableText& input, size_t first, size_t last);
 
     // Tells the engine the text and selection, which become the agreed values.
     void report(const std::u16string& text, int32_t start, int32_t end);
@@ -145,7 +146,7 @@ class NKBEditedField {
     // Writes the corrected result into the input, the caret keeping its distance from the end of
     // the text (logged when the platform refuses it).
     void correctText(NKBEditableText& input, const std::u16string& text, int32_t selectionStart,
-                     const std::u16string& result);
+                     std::u16string result);
 
     // Validates and corrects the user's edit (unless text is marked) and reports it, with the
     // marked range or the end of the composition first.
@@ -175,6 +176,14 @@ class NKBEditedField {
         size_t kept = 0;
     };
     std::optional<Cut> pendingCut_;
+    // The edit allowed in should-change: where its units start, how many of them are kept and
+    // the length of the text it leaves.
+    struct Edit {
+        size_t start = 0;
+        size_t inserted = 0;
+        size_t length = 0;
+    };
+    std::optional<Edit> pendingEdit_;
     // The engine has been told of a marked range and not yet of the composition's end.
     bool compositionReported_ = false;
     // A user's edit happened while an engine request was being applied.

@@ -1,15 +1,27 @@
 #include "bridge/NKBEngineKnowledge.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/Unicode.h"
+#include "util/Extensions.h"
 
 void NKBEngineKnowledge::reported(std::u16string_view text) {
-    std::u16string now = received(text);
     const std::lock_guard lock(mutex_);
-    text_ = now;
-    lastReported_ = std::move(now);
+    // Written over the last text, whose room it reuses: a key's report copies nothing more.
+    if (!text_) {
+        text_.emplace();
+    }
+    receive(text, *text_);
+    textIsLastReport_ = true;
     pushesBeforeLastReport_ = pushes_;
+}
+
+void NKBEngineKnowledge::keepLastReport() {
+    if (textIsLastReport_) {
+        lastReported_ = text_;
+        textIsLastReport_ = false;
+    }
 }
 
 std::optional<std::u16string> NKBEngineKnowledge::reportedSince(uint64_t number) const {
@@ -17,11 +29,12 @@ std::optional<std::u16string> NKBEngineKnowledge::reportedSince(uint64_t number)
     if (pushesBeforeLastReport_ < number) {
         return std::nullopt;
     }
-    return lastReported_;
+    return textIsLastReport_ ? text_ : lastReported_;
 }
 
 void NKBEngineKnowledge::fieldStarted() {
     const std::lock_guard lock(mutex_);
+    keepLastReport();
     text_ = lastPushed_;
 }
 
@@ -34,19 +47,38 @@ std::optional<std::u16string> NKBEngineKnowledge::knownAfter(uint64_t number) co
 }
 
 std::u16string NKBEngineKnowledge::received(std::u16string_view text) {
-    text = text.substr(0, text.find(u'\0'));
     std::u16string result;
-    result.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
+    receive(text, result);
+    return result;
+}
+
+void NKBEngineKnowledge::receive(std::u16string_view text, std::u16string& result) {
+    const auto special = [](char16_t unit) {
+        // U+0000 or a surrogate, tested without branches.
+        return (unit == u'\0') | ((unit & 0xF800) == 0xD800);
+    };
+    // Runs of units that cross the boundary unchanged are copied whole, a stretch at a time, so
+    // that each unit is read from memory once, by the search, and copied from the cache.
+    constexpr size_t stretch = 4096;
+    result.clear();
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t end = std::min(text.size(), i + stretch);
+        const size_t next = Extensions::findUnit(text.substr(0, end), i, special);
+        result.append(text.substr(i, next - i));
+        i = next;
+        if (i == end) {
+            continue;
+        }
+        if (text[i] == u'\0') {
+            return;
+        }
         const size_t units = platform::unicode::codePointAt(text, i).units;
-        const bool lone = units == 1 && (platform::unicode::isHighSurrogate(text[i]) ||
-                                         platform::unicode::isLowSurrogate(text[i]));
-        if (lone) {
+        if (units == 1) {
             result += u'\ufffd';
         } else {
             result.append(text.substr(i, units));
         }
         i += units;
     }
-    return result;
 }

@@ -27,6 +27,7 @@ class NKBEngineKnowledge {
     void pushed(std::u16string_view text, Enqueue&& enqueue) {
         std::u16string now = received(text);
         const std::lock_guard lock(mutex_);
+        keepLastReport();
         lastPushed_ = now;
         enqueue(Push{std::exchange(text_, std::move(now)), ++pushes_});
     }
@@ -52,12 +53,20 @@ class NKBEngineKnowledge {
     static std::u16string received(std::u16string_view text);
 
   private:
+    // Writes received(text) into `result`, reusing its room.
+    static void receive(std::u16string_view text, std::u16string& result);
+    // Before the known text changes otherwise than by a report: the last report is kept apart
+    // (reports themselves only write the known text, so that a key press copies nothing more).
+    void keepLastReport();
+
     mutable std::mutex mutex_;
     std::optional<std::u16string> text_;
     // The text of the engine's last push or show.
     std::optional<std::u16string> lastPushed_;
     uint64_t pushes_ = 0;
-    // The last report and the number of pushes made before it.
+    // The last report (text_ itself while textIsLastReport_) and the number of pushes made
+    // before it.
     std::optional<std::u16string> lastReported_;
+    bool textIsLastReport_ = false;
     uint64_t pushesBeforeLastReport_ = 0;
 };

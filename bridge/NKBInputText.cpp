@@ -1,5 +1,7 @@
 #include "bridge/NKBInputText.h"
 
+#include <utility>
+
 #include "platform/Exception.h"
 #include "platform/TextView.h"
 
@@ -40,9 +42,9 @@ bool NKBInputText::writeSelection(int32_t start, int32_t end) {
     }
 }
 
-void NKBInputText::replaceText(const std::u16string& text) {
+void NKBInputText::replaceText(std::u16string text) {
     input_.undoManager().removeAllActions();
-    input_.setText(text);
+    input_.setText(std::move(text));
 }
 
 bool NKBInputText::placeCaret(int32_t caret) {

@@ -2,16 +2,18 @@
 
 #include <algorithm>
 
+#include "util/Extensions.h"
+
 namespace {
 
 // True when the CR at `index` starts a CR LF.
-bool startsCrLf(const std::u16string& text, size_t index) {
+bool startsCrLf(std::u16string_view text, size_t index) {
     return text[index] == u'\r' && index + 1 < text.size() && text[index + 1] == u'\n';
 }
 
 }  // namespace
 
-std::u16string NKBLineBreaks::normalized(const std::u16string& text, bool multiline) {
+std::u16string NKBLineBreaks::normalized(std::u16string_view text, bool multiline) {
     const char16_t lineBreak = multiline ? u'\n' : u' ';
     std::u16string result;
     result.reserve(text.size());
@@ -25,7 +27,7 @@ std::u16string NKBLineBreaks::normalized(const std::u16string& text, bool multil
     return result;
 }
 
-int32_t NKBLineBreaks::mappedOffset(const std::u16string& text, int32_t offset) {
+int32_t NKBLineBreaks::mappedOffset(std::u16string_view text, int32_t offset) {
     if (offset <= 0) {
         return offset;
     }
@@ -37,4 +39,31 @@ int32_t NKBLineBreaks::mappedOffset(const std::u16string& text, int32_t offset) 
         }
     }
     return offset - removed;
+}
+
+std::optional<std::u16string> NKBLineBreaks::normalizedWithin(std::u16string_view text,
+                                                              size_t first, size_t last,
+                                                              bool multiline) {
+    last = std::min(last, text.size());
+    first = std::min(first, last);
+    // A CR LF across either end is taken in whole.
+    if (first > 0 && first < text.size() && startsCrLf(text, first - 1)) {
+        --first;
+    }
+    if (last > 0 && last < text.size() && startsCrLf(text, last - 1)) {
+        ++last;
+    }
+    const std::u16string_view part = text.substr(first, last - first);
+    const auto notHeld = [multiline](char16_t unit) {
+        return (unit == u'\r') | (!multiline & (unit == u'\n'));
+    };
+    if (Extensions::findUnit(part, 0, notHeld) == part.size()) {
+        return std::nullopt;
+    }
+    std::u16string result;
+    result.reserve(text.size());
+    result.append(text.substr(0, first))
+        .append(normalized(part, multiline))
+        .append(text.substr(last));
+    return result;
 }

@@ -24,6 +24,31 @@ int32_t countOccurences(std::u16string_view text, char16_t unit);
 // by unit.
 bool isEqualToString(std::u16string_view text, std::u16string_view other);
 
+// The index of the first unit from `from` on for which `matches` holds, or the text's length when
+// none does. Blocks of units are tested without stopping inside them, so that the compiler tests
+// many units at once; `matches` must be cheap and free of side effects.
+template <typename Predicate>
+size_t findUnit(std::u16string_view text, size_t from, Predicate matches) {
+    constexpr size_t block = 64;
+    const char16_t* const units = text.data();
+    size_t index = from;
+    for (; index + block <= text.size(); index += block) {
+        unsigned found = 0;
+        for (size_t i = 0; i < block; ++i) {
+            found |= static_cast<unsigned>(matches(units[index + i]));
+        }
+        if (found != 0) {
+            break;
+        }
+    }
+    for (; index < text.size(); ++index) {
+        if (matches(units[index])) {
+            return index;
+        }
+    }
+    return text.size();
+}
+
 // The number of units at the start of both texts that are equal; found in bulk.
 size_t commonPrefixLength(std::u16string_view text, std::u16string_view other);
 // The number of units at the end of both texts that are equal; found in bulk.

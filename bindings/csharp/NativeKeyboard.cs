@@ -291,7 +291,8 @@ namespace Nkb
             Require.Initialized("UpdateText");
             text = Require.Text(text, "text");
             Require.Selection(text, selectionStart, selectionEnd);
-            NativeKeyboardImports.NKBUpdateTextEdit(NativeKeyboardImports.Utf8(text), selectionStart,
+            // The bridge copies the text before the call returns.
+            NativeKeyboardImports.NKBUpdateTextEdit(NativeKeyboardImports.ReusedUtf8(text), selectionStart,
                 selectionEnd);
         }
 

@@ -123,6 +123,26 @@ namespace Nkb
             return bytes;
         }
 
+        // The same, written into a buffer of the calling thread that its next call writes over:
+        // for an import that has read the text when it returns, so that a text sent again and
+        // again (an echo of each report) allocates nothing once the buffer is large enough. The
+        // buffer grows to the longest text sent and is never made smaller.
+        [ThreadStatic] static byte[] reusedUtf8;
+
+        public static byte[] ReusedUtf8(string text)
+        {
+            int length = Encoding.UTF8.GetByteCount(text);
+            byte[] buffer = reusedUtf8;
+            if (buffer == null || buffer.Length <= length)
+            {
+                buffer = new byte[Math.Max(length + 1, buffer == null ? 64 : 2 * buffer.Length)];
+                reusedUtf8 = buffer;
+            }
+            Encoding.UTF8.GetBytes(text, 0, text.Length, buffer, 0);
+            buffer[length] = 0;
+            return buffer;
+        }
+
         // The NUL-terminated UTF-8 text at the pointer, decoded straight into its string (nothing
         // else is allocated); string.Empty for an empty text and a null pointer. It does not free
         // it.

@@ -41,9 +41,9 @@ class PlainText final : public NKBEditableText {
         selection_ = {start, end};
         return true;
     }
-    void replaceText(const std::u16string& text) override {
-        text_ = text;
-        selection_ = {static_cast<int64_t>(text.size()), static_cast<int64_t>(text.size())};
+    void replaceText(std::u16string text) override {
+        text_ = std::move(text);
+        selection_ = {static_cast<int64_t>(text_.size()), static_cast<int64_t>(text_.size())};
     }
     bool placeCaret(int32_t caret) override {
         selection_ = {caret, caret};

@@ -1,9 +1,11 @@
-// The merge of an engine's push with the player's edits made since the push's base, and the line
-// breaks an input holds.
+// The merge of an engine's push with the player's edits made since the push's base, the line
+// breaks an input holds and the text as the engine receives it.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
+#include "bridge/NKBEngineKnowledge.h"
 #include "bridge/NKBLineBreaks.h"
 #include "bridge/NKBTextMerge.h"
 
@@ -136,6 +138,64 @@ TEST(TextMergeTest, LineBreaksAsEachInputHoldsThem) {
     EXPECT_EQ(NKBLineBreaks::mappedOffset(text, 4), 3);
     EXPECT_EQ(NKBLineBreaks::mappedOffset(text, 8), 6);
     EXPECT_EQ(NKBLineBreaks::mappedOffset(text, -1), -1);
+}
+
+TEST(TextMergeTest, LineBreaksWrittenOnlyWhereAnEditCouldHaveWrittenThem) {
+    struct Case {
+        const char* name;
+        std::u16string text;
+        size_t first;
+        size_t last;
+        // None: the text is left as it is.
+        std::optional<std::u16string> singleLine;
+        std::optional<std::u16string> multiline;
+    };
+    const Case cases[] = {
+        {"a break outside the part is not searched", u"a\rb cd", 3, 5, std::nullopt, std::nullopt},
+        {"a CR inside", u"ab\rcd", 2, 3, u"ab cd", u"ab\ncd"},
+        {"a line feed inside, which only a multi-line input holds", u"ab\ncd", 1, 4, u"ab cd",
+         std::nullopt},
+        {"a CR LF whose LF lies after the part", u"ab\r\ncd", 1, 3, u"ab cd", u"ab\ncd"},
+        {"a CR LF whose CR lies before the part", u"ab\r\ncd", 3, 5, u"ab cd", u"ab\ncd"},
+        {"a part past the end of the text", u"ab\r", 2, 99, u"ab ", u"ab\n"},
+        {"the whole text", u"\r\na\rb\n", 0, std::u16string::npos, u" a b ", u"\na\nb\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(NKBLineBreaks::normalizedWithin(c.text, c.first, c.last, false) ==
+                    c.singleLine);
+        EXPECT_TRUE(NKBLineBreaks::normalizedWithin(c.text, c.first, c.last, true) == c.multiline);
+    }
+}
+
+TEST(TextMergeTest, TextAsTheEngineReceivesIt) {
+    const std::u16string pair = u"\xD83D\xDE00";
+    struct Case {
+        const char* name;
+        std::u16string text;
+        std::u16string received;
+    };
+    // Long texts put the units the boundary changes far apart, across the stretches the copy
+    // takes at once, and a pair across the end of one.
+    const std::u16string x4095(4095, u'x');
+    const Case cases[] = {
+        {"plain", u"plain text", u"plain text"},
+        {"a pair", u"a" + pair + u"b", u"a" + pair + u"b"},
+        {"ends at U+0000", std::u16string(u"ab\0cd", 5), u"ab"},
+        {"a lone high surrogate at the end", u"ab\xD800", u"ab\uFFFD"},
+        {"a lone low surrogate at the start",
+         u"\xDC00"
+         u"ab",
+         u"\uFFFDab"},
+        {"halves in the wrong order", u"\xDE00\xD83D", u"\uFFFD\uFFFD"},
+        {"a long text", x4095 + pair + x4095 + u"\xDC00" + x4095 + std::u16string(1, u'\0') + u"x",
+         x4095 + pair + x4095 + u"\uFFFD" + x4095},
+        {"a long plain text", std::u16string(20'000, u'y'), std::u16string(20'000, u'y')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(NKBEngineKnowledge::received(c.text) == c.received);
+    }
 }
 
 }  // namespace

@@ -132,6 +132,7 @@ static class Program
             Test("settings and rules the bridge cannot act on are refused, naming the setting", SettingsRefused),
             Test("handlers keep the rules of C# events", HandlerLists),
             Test("events allocate nothing beyond the text's string", NoAllocationPerEvent),
+            Test("an echo of each text allocates nothing once warm", EchoAllocatesNothing),
             Test("declared fields: checked before they cross, no change on the phone, taps raised", DeclaredFields),
         };
 
@@ -1085,6 +1086,36 @@ static class Program
         session();
         allocated = GC.GetAllocatedBytesForCurrentThread() - before;
         Check(allocated == 0, allocated + " bytes for events nobody listens to");
+    }
+
+    // A game that hands each text back through UpdateText: after the first, longest push the
+    // pushes allocate nothing, whatever their length and script, and the field holds the last.
+    static void EchoAllocatesNothing()
+    {
+        Recorder.Detach();
+        string[] texts = { new string('x', 300), "", "abc", "\u00e9t\u00e9 \ud83d\ude00", new string('y', 299) };
+        NativeKeyboard.Show("", 0, 0, null);
+        SimulatedPhone.NKBSimulatorWait(1);
+        NativeKeyboard.UpdateText(texts[0], 0, 0);
+        long before = GC.GetAllocatedBytesForCurrentThread();
+        for (int round = 0; round < 20; round++)
+        {
+            foreach (string text in texts)
+            {
+                NativeKeyboard.UpdateText(text, text.Length, text.Length);
+            }
+        }
+        long allocated = GC.GetAllocatedBytesForCurrentThread() - before;
+        Check(allocated == 0, allocated + " bytes for 100 pushes");
+        string last = null;
+        TextChangedHandler onText = (text, start, end) => last = text;
+        NativeKeyboard.TextChanged += onText;
+        SimulatedPhone.NKBSimulatorWait(1);
+        SimulatedPhone.NKBSimulatorType(NativeKeyboardImports.Utf8("z"));
+        NativeKeyboard.TextChanged -= onText;
+        Check(last == texts[4] + "z", "the field after the pushes and a key: " + last);
+        NativeKeyboard.Hide();
+        SimulatedPhone.NKBSimulatorWait(1);
     }
 
     // The fields' declaration as the bridge reads it, refusals that name what to fix, and a
