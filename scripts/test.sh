@@ -16,7 +16,7 @@ ctest --preset "$preset" --parallel "${NKB_JOBS:-$(nproc)}"
 # Then the browser suite, against the default build's emoji set, and the session fuzzer.
 if [[ "$preset" == default ]]; then
     scripts/test-web.sh
-    if [[ "${NKB_FUZZ_RUNS:-FUZZRUNS}" != 0 ]]; then
-        scripts/fuzz.sh --runs "${NKB_FUZZ_RUNS:-FUZZRUNS}" --seed 1 --seed 2
+    if [[ "${NKB_FUZZ_RUNS:-600}" != 0 ]]; then
+        scripts/fuzz.sh --runs "${NKB_FUZZ_RUNS:-600}" --seed 1 --seed 2
     fi
 fi
