@@ -128,9 +128,9 @@ for command in "$@"; do
     status=${PIPESTATUS[0]}
     set -e
     packages="$(chroot "$root" dpkg-query -W -f='${Status}\n' | grep -c 'install ok installed')"
-    size="$(du -sx --block-size=1M "$root" | cut -f1)"
+    size="$(du -sx --block-size=1M --exclude="$root/var/cache/apt/archives" "$root" | cut -f1)"
     echo "== $command: exit $status after $(minutes $((SECONDS - started)));" \
-        "the root holds $packages packages, $size MB"
+        "the root holds $packages packages, $size MB besides the downloaded .debs"
     if [[ "$status" != 0 ]]; then
         echo "-- the end of its output ($log):"
         tail -n 80 "$log"
