@@ -8,6 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/build.sh release
+source scripts/node.sh  # the browser's key press runs on node 20
 benches=(nkb_validation_bench nkb_key_press_bench nkb_queue_bench)
 if [[ $# -gt 0 ]]; then
     for bench in "${benches[@]}"; do

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/env-web.sh
 
-scripts/setup.sh
+scripts/setup.sh web
 configure_args=()
 if [[ -n "${CI:-}" ]]; then
     configure_args+=(-DNKB_WARNINGS_AS_ERRORS=ON)

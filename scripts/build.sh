@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Sets up what is missing, configures and builds. Under CI warnings are errors.
-# Usage: scripts/build.sh [preset]   (default, asan, tsan, release or fuzz; default: default)
+# Usage: scripts/build.sh [preset]   (default, demo, asan, tsan, release or fuzz; default: default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 preset="${1:-default}"
-if [[ "$preset" == fuzz ]]; then
-    export NKB_WITH_FUZZERS=1
+# Every preset but demo builds the tests, and so needs all that they use.
+need="test"
+if [[ "$preset" == demo ]]; then
+    need="native"
 fi
-scripts/setup.sh
+scripts/setup.sh "$need"
+source scripts/node.sh  # after setup, which may have installed it
 
 configure_args=()
 if [[ -n "${CI:-}" ]]; then

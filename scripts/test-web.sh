@@ -29,6 +29,8 @@ while [[ $# -gt 0 ]]; do
     fi
 done
 
+scripts/setup.sh test  # the engines and node 20
+source scripts/node.sh
 scripts/build-web.sh
 ranges=""
 if [[ -x build/tests/web/nkb_emoji_ranges ]]; then
