@@ -35,6 +35,23 @@ void rebuildUnits(std::u16string_view units, bool keepLineBreaks, RebuildState& 
     state = text.state();
 }
 
+// Writes a judged character (a surrogate pair above U+FFFF) to the result and the running text,
+// as long as the text stays within its greatest length; answers where the result goes on.
+template <class Text>
+char16_t* appendJudged(char32_t result, Text& text, char16_t* out) {
+    if (CodePoints::isSupplementary(result)) [[unlikely]] {
+        if (text.length() <= maxTextLength - 2) {
+            *out++ = CodePoints::highOf(result);
+            *out++ = CodePoints::lowOf(result);
+            text.appendSupplementary(result);
+        }
+    } else if (text.length() < maxTextLength) {
+        *out++ = static_cast<char16_t>(result);
+        text.append(static_cast<char16_t>(result));
+    }
+    return out;
+}
+
 // The loop of the name and sentence kinds, which judge characters: a surrogate pair as its code
 // point, a lone surrogate as itself. The rebuild never cuts a text into stretches right after a
 // high surrogate (see splitsCharacter), so a pair is always whole inside one stretch.
@@ -56,16 +73,7 @@ void rebuildCodePoints(std::u16string_view units, bool keepLineBreaks, RebuildSt
         if (result == 0) {
             continue;
         }
-        if (CodePoints::isSupplementary(result)) [[unlikely]] {
-            if (text.length() <= maxTextLength - 2) {
-                *out++ = CodePoints::highOf(result);
-                *out++ = CodePoints::lowOf(result);
-                text.appendSupplementary(result);
-            }
-        } else if (text.length() < maxTextLength) {
-            *out++ = static_cast<char16_t>(result);
-            text.append(static_cast<char16_t>(result));
-        }
+        out = appendJudged(result, text, out);
     }
     state = text.state();
 }
@@ -101,16 +109,7 @@ void rebuildCharacters(std::u16string_view units, bool keepLineBreaks, RebuildSt
         if (result == 0) {
             continue;
         }
-        if (CodePoints::isSupplementary(result)) [[unlikely]] {
-            if (text.length() <= maxTextLength - 2) {
-                *out++ = CodePoints::highOf(result);
-                *out++ = CodePoints::lowOf(result);
-                text.appendSupplementary(result);
-            }
-        } else if (text.length() < maxTextLength) {
-            *out++ = static_cast<char16_t>(result);
-            text.append(static_cast<char16_t>(result));
-        }
+        out = appendJudged(result, text, out);
     }
     state = text.state();
     state.pendingHigh = pendingHigh;
