@@ -67,12 +67,9 @@ function compare(expected, actual) {
   return lines;
 }
 
-// What a screen reader finds on the web demo: its four declared fields, each a text box named by
-// the label the game declared (the bridge's hidden inputs stay out of the tree).
-const demoFields = ['textbox "User name"', 'textbox "Password"', 'textbox "PIN (4 digits)"',
-                    'textbox "Chat"'];
-
-async function accessibilityCase(engine, origin) {
+// Opens the web demo on a phone's screen in a page of its own, answers what `read` makes of it
+// and closes the page.
+async function onDemoPhone(engine, origin, read) {
   const page = await engine.browser.newPage();
   try {
     await page.send('Page.enable');
@@ -81,35 +78,47 @@ async function accessibilityCase(engine, origin) {
     const loaded = page.waitFor('Page.loadEventFired', () => true, 'the demo page to load');
     await page.send('Page.navigate', {url: `${origin}/index.html`});
     await loaded;
-    // The demo declares its fields once its module has loaded: the tree is read again until it
-    // lists them, within a bound.
-    await page.send('Accessibility.enable');
-    let fields = [];
-    for (const started = Date.now(); Date.now() - started < protocolTimeoutMs / 2;) {
-      const {nodes} = await page.send('Accessibility.getFullAXTree');
-      fields = nodes
-        .filter((node) => !node.ignored && ['textbox', 'searchbox'].includes(node.role?.value))
-        .map((node) => `${node.role.value} ${JSON.stringify(node.name?.value ?? '')}`);
-      if (fields.length >= demoFields.length) break;
-      await new Promise((resolve) => setTimeout(resolve, 100));
-    }
-    return compare(demoFields, fields);
+    return await read(page);
   } finally {
     await page.close();
   }
 }
 
+// Asks `ask` again every 100 ms until it answers what `done` takes, within a bound; answers its
+// last answer.
+async function askUntil(ask, done) {
+  let answer = await ask();
+  for (const started = Date.now(); !done(answer) && Date.now() - started < protocolTimeoutMs / 2;) {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    answer = await ask();
+  }
+  return answer;
+}
+
+// What a screen reader finds on the web demo: its four declared fields, each a text box named by
+// the label the game declared (the bridge's hidden inputs stay out of the tree).
+const demoFields = ['textbox "User name"', 'textbox "Password"', 'textbox "PIN (4 digits)"',
+                    'textbox "Chat"'];
+
+function accessibilityCase(engine, origin) {
+  return onDemoPhone(engine, origin, async (page) => {
+    // The demo declares its fields once its module has loaded: the tree is read again until it
+    // lists them, within a bound.
+    await page.send('Accessibility.enable');
+    const fields = await askUntil(async () => {
+      const {nodes} = await page.send('Accessibility.getFullAXTree');
+      return nodes
+        .filter((node) => !node.ignored && ['textbox', 'searchbox'].includes(node.role?.value))
+        .map((node) => `${node.role.value} ${JSON.stringify(node.name?.value ?? '')}`);
+    }, (found) => found.length >= demoFields.length);
+    return compare(demoFields, fields);
+  });
+}
+
 // The web demo on a phone's screen: nothing wider than the 390 CSS pixels, so the page never
 // scrolls sideways (with the demo's log holding a line longer than the screen).
-async function phoneWidthCase(engine, origin) {
-  const page = await engine.browser.newPage();
-  try {
-    await page.send('Page.enable');
-    await page.send('Emulation.setDeviceMetricsOverride',
-                    {width: 390, height: 844, deviceScaleFactor: 3, mobile: true});
-    const loaded = page.waitFor('Page.loadEventFired', () => true, 'the demo page to load');
-    await page.send('Page.navigate', {url: `${origin}/index.html`});
-    await loaded;
+function phoneWidthCase(engine, origin) {
+  return onDemoPhone(engine, origin, async (page) => {
     // The demo lays its canvas out once its module has loaded: the widths are read once its log
     // says the bridge is ready, within a bound.
     const measure = `(() => {
@@ -124,18 +133,12 @@ async function phoneWidthCase(engine, origin) {
         .map((element) => element.id ? '#' + element.id : element.tagName.toLowerCase());
       return {scrollWidth: document.documentElement.scrollWidth, screenWidth, wider};
     })()`;
-    let widths = null;
-    for (const started = Date.now(); !widths && Date.now() - started < protocolTimeoutMs / 2;) {
-      widths = await page.evaluate(measure);
-      if (!widths) await new Promise((resolve) => setTimeout(resolve, 100));
-    }
+    const widths = await askUntil(() => page.evaluate(measure), (answer) => answer !== null);
     if (!widths) return ['  the demo did not say its bridge was ready'];
     return widths.scrollWidth <= widths.screenWidth && widths.wider.length === 0 ? [] :
       [`  the page is ${widths.scrollWidth} px wide on a ${widths.screenWidth} px screen ` +
        `(wider: ${widths.wider.join(', ') || 'none'})`];
-  } finally {
-    await page.close();
-  }
+  });
 }
 
 async function emojiCase(engine, origin) {
