@@ -136,7 +136,7 @@ bool NKBEditedField::shouldChangeText(NKBEditableText& input, uint64_t location,
     }
     const std::u16string& text = input.text();
     const size_t start = static_cast<size_t>(std::min<uint64_t>(location, text.size()));
-    const uint64_t replaced = std::min<uint64_t>(length, text.size() - start);
+    const auto replaced = static_cast<size_t>(std::min<uint64_t>(length, text.size() - start));
     if (replacement.empty()) {
         pendingEdit_ = Edit{start, 0, text.size() - replaced};
         return true;
