@@ -129,6 +129,17 @@ void NKBSetFieldTappedCallback(NKBFieldTappedCallback callback) {
         [callback](NKBNativeKeyboard& controller) { controller.setFieldTappedCallback(callback); });
 }
 
+void NKBSetFieldCallbacks(NKBFieldTextEditUpdateCallback onTextEditUpdate,
+                          NKBFieldCompositionCallback onComposition,
+                          NKBFieldEventCallback onKeyboardDone,
+                          NKBFieldEventCallback onKeyboardCancel,
+                          NKBFieldSpecialKeyCallback onKeyboardDelete) {
+    const NKBUnityCallback::FieldFunctions functions{
+        onTextEditUpdate, onComposition, onKeyboardDone, onKeyboardCancel, onKeyboardDelete};
+    withController(
+        [&functions](NKBNativeKeyboard& controller) { controller.setFieldCallbacks(functions); });
+}
+
 void NKBFree(void* buffer) {
     Extensions::freeUnityString(buffer);
 }

@@ -39,6 +39,7 @@ NKBEditedField::NKBEditedField(std::shared_ptr<const NKBUnityCallback> callbacks
     : unityCallback_(std::move(callbacks)), log_(std::move(log)) {}
 
 void NKBEditedField::configure(const NKBNativeKeyboardConfiguration& configuration) {
+    fieldId_ = configuration.fieldId();
     characterValidation_ = configuration.characterValidation();
     emojisAllowed_ = configuration.emojisAllowed();
     lineType_ = configuration.lineType();
@@ -143,7 +144,7 @@ bool NKBEditedField::shouldChangeText(NKBEditableText& input, uint64_t location,
     }
     if (replacement == u"\n" && lineType_ != NKBLineTypeMultiLineNewline) {
         handleHeldEdit(input);
-        unityCallback_->onKeyboardDone();
+        unityCallback_->onKeyboardDone(fieldId_);
         return false;
     }
     const size_t fits = unitsThatFit(text, replaced, replacement);
@@ -282,10 +283,10 @@ void NKBEditedField::reportUserEdit(NKBEditableText& input) {
     if (marked) {
         compositionReported_ = true;
         unityCallback_->onComposition(static_cast<int32_t>(marked->start),
-                                      static_cast<int32_t>(marked->end));
+                                      static_cast<int32_t>(marked->end), fieldId_);
     } else if (compositionReported_) {
         compositionReported_ = false;
-        unityCallback_->onComposition(-1, -1);
+        unityCallback_->onComposition(-1, -1, fieldId_);
     }
     const auto reported = selectionOf(input);
     report(input.text(), reported.start, reported.end);
@@ -294,7 +295,7 @@ void NKBEditedField::reportUserEdit(NKBEditableText& input) {
 void NKBEditedField::report(const std::u16string& text, int32_t start, int32_t end) {
     // Known before the engine hears it: a push made from inside the callback is made against it.
     engineKnowledge_.reported(text);
-    unityCallback_->onTextEditUpdate(text, start, end);
+    unityCallback_->onTextEditUpdate(text, start, end, fieldId_);
     lastText_ = text;
     lastSelectionStartPosition_ = start;
     lastSelectionEndPosition_ = end;
@@ -307,5 +308,5 @@ void NKBEditedField::handleHeldEdit(NKBEditableText& input) {
 }
 
 void NKBEditedField::deleteKeyPressed() const {
-    unityCallback_->onSpecialKeyPressed(NKBSpecialKeyDelete);
+    unityCallback_->onSpecialKeyPressed(NKBSpecialKeyDelete, fieldId_);
 }

@@ -63,8 +63,12 @@ class NKBEditedField {
 
     NKBEditedField(std::shared_ptr<const NKBUnityCallback> callbacks, Log log);
 
-    // Takes the field's rules from a show's configuration.
+    // Takes the field's rules and its id from a show's configuration. Every report made from then
+    // on names that field: finish the field being left first.
     void configure(const NKBNativeKeyboardConfiguration& configuration);
+
+    // The engine's id of the field, or NKB_NO_FIELD when its show named none.
+    int32_t fieldId() const { return fieldId_; }
 
     // What the engine knows of the field; thread-safe, so the engine's calls record their pushes
     // on their own threads.
@@ -157,6 +161,7 @@ class NKBEditedField {
     Log log_;
     NKBTextValidator textValidator_;
 
+    int32_t fieldId_ = NKB_NO_FIELD;
     int32_t characterValidation_ = 0;
     int32_t lineType_ = 0;
     bool emojisAllowed_ = false;

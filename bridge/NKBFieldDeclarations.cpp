@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <set>
 
@@ -14,26 +13,6 @@
 namespace {
 
 using nlohmann::json;
-
-std::optional<int32_t> idOf(const json& element) {
-    const auto found = element.find("id");
-    if (found == element.end() || !found->is_number_integer()) {
-        return std::nullopt;
-    }
-    if (found->is_number_unsigned()) {
-        const auto value = found->get<uint64_t>();
-        if (value > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
-            return std::nullopt;
-        }
-        return static_cast<int32_t>(value);
-    }
-    const auto value = found->get<int64_t>();
-    if (value < std::numeric_limits<int32_t>::min() ||
-        value > std::numeric_limits<int32_t>::max()) {
-        return std::nullopt;
-    }
-    return static_cast<int32_t>(value);
-}
 
 double numberOf(const json& element, const char* key) {
     const auto found = element.find(key);
@@ -50,7 +29,7 @@ std::optional<platform::DeclaredField> NKBFieldDeclarations::fieldFrom(const jso
     if (!element.is_object()) {
         return std::nullopt;
     }
-    const auto id = idOf(element);
+    const auto id = NKBJson::int32IdentifierForKey(element, "id");
     if (!id) {
         return std::nullopt;
     }

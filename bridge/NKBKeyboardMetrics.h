@@ -47,6 +47,10 @@ class NKBKeyboardMetrics {
     // Reports a change in the attachment of a hardware keyboard.
     void updateHardwareKeyboardConnectivity();
 
+    // Whether a hardware keyboard is attached now, asked of the platform at once (the polling
+    // reports changes every 3 s); false whenever the platform cannot say.
+    bool hardwareKeyboardAttached() const { return isHardwareKeyboardConnected(); }
+
     bool keyboardVisible() const { return keyboardVisible_; }
     uint64_t currentKeyboardHeight() const { return currentKeyboardHeight_; }
 

@@ -95,6 +95,7 @@ void NKBNativeKeyboard::letGo() {
     finishComposition();
     // The keyboard's going is this controller's own doing, no cancel.
     state_ = NKBKeyboardStateHidden;
+    keyboardGaveWay_ = false;
     inputs_->currentView()->loseFocus();
 }
 
@@ -104,6 +105,10 @@ bool NKBNativeKeyboard::replaced() const {
 
 void NKBNativeKeyboard::setCompositionCallback(NKBCompositionCallback callback) {
     unityCallback_->setComposition(callback);
+}
+
+void NKBNativeKeyboard::setFieldCallbacks(const NKBUnityCallback::FieldFunctions& functions) {
+    unityCallback_->setFieldFunctions(functions);
 }
 
 void NKBNativeKeyboard::setFieldTappedCallback(NKBFieldTappedCallback callback) {
@@ -178,8 +183,19 @@ void NKBNativeKeyboard::update() {
                 view.requestFocus();
                 return;
             }
+            if (!metrics_.keyboardVisible() && metrics_.hardwareKeyboardAttached()) {
+                // No on-screen keyboard came: a hardware keyboard serves the field, which keeps
+                // the focus. The engine is not told of a keyboard that is not there; if it
+                // believed one up (the field before), that one has gone.
+                state_ = NKBKeyboardStateHidden;
+                keyboardGaveWay_ = true;
+                if (engineBelievesShown_) {
+                    reportCancel();
+                }
+                break;
+            }
             state_ = NKBKeyboardStateVisible;
-            unityCallback_->onKeyboardShow();
+            reportShown();
             break;
         case NKBKeyboardStatePendingHide:
             metrics_.updateKeyboardVisibility(state_);
@@ -189,11 +205,12 @@ void NKBNativeKeyboard::update() {
             }
             visibleStartTime_ = now();
             state_ = NKBKeyboardStateHidden;
-            unityCallback_->onKeyboardHide();
+            reportHidden();
             break;
         default:
             break;
     }
+    followHardwareKeyboard();
 
     // The events queued when the pass begins; those the engine queues from inside its callbacks
     // meanwhile wait for the next tick, so that an engine answering every report with a push
@@ -244,11 +261,49 @@ void NKBNativeKeyboard::onKeyboardWillHide() {
     const bool dismissedWhileAppearing =
         state_ == NKBKeyboardStatePendingShow && metrics_.currentKeyboardHeight() > 0;
     if (dismissedWhileVisible || dismissedWhileAppearing) {
-        // The dismissal committed any marked letters: the engine hears them before the cancel.
-        finishComposition();
-        unityCallback_->onKeyboardCancel();
+        // A hardware keyboard attached takes the on-screen one away and leaves the field the
+        // focus: the keyboard comes back for it when the hardware keyboard goes.
+        keyboardGaveWay_ = metrics_.hardwareKeyboardAttached();
+        reportCancel();
         state_ = NKBKeyboardStateHidden;
     }
+}
+
+void NKBNativeKeyboard::followHardwareKeyboard() {
+    // The platform is asked only when the keyboard disagrees with the state, not at every tick.
+    if (state_ == NKBKeyboardStateVisible && metrics_.currentKeyboardHeight() == 0 &&
+        metrics_.hardwareKeyboardAttached()) {
+        // Gone within the grace period after a show, where its will-hide was taken for the
+        // keyboard's own coming and going: the hardware keyboard says otherwise.
+        keyboardGaveWay_ = true;
+        reportCancel();
+        state_ = NKBKeyboardStateHidden;
+    } else if (state_ == NKBKeyboardStateHidden && keyboardGaveWay_ &&
+               metrics_.currentKeyboardHeight() > 0 &&
+               inputs_->currentTextInput().isFirstResponder() &&
+               !metrics_.hardwareKeyboardAttached()) {
+        keyboardGaveWay_ = false;
+        state_ = NKBKeyboardStateVisible;
+        visibleStartTime_ = now();
+        reportShown();
+    }
+}
+
+void NKBNativeKeyboard::reportShown() {
+    engineBelievesShown_ = true;
+    unityCallback_->onKeyboardShow();
+}
+
+void NKBNativeKeyboard::reportHidden() {
+    engineBelievesShown_ = false;
+    unityCallback_->onKeyboardHide();
+}
+
+void NKBNativeKeyboard::reportCancel() {
+    // The keyboard's going committed any marked letters: the engine hears them before the cancel.
+    finishComposition();
+    engineBelievesShown_ = false;
+    unityCallback_->onKeyboardCancel(field_.fieldId());
 }
 
 void NKBNativeKeyboard::observeKeyboardNotifications() {

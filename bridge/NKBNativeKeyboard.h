@@ -113,6 +113,9 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
     // The engine's field-tapped callback; null removes it. Main thread.
     void setFieldTappedCallback(NKBFieldTappedCallback callback);
 
+    // The engine's field callbacks (NKBSetFieldCallbacks), all five replaced. Main thread.
+    void setFieldCallbacks(const NKBUnityCallback::FieldFunctions& functions);
+
     // What tools may read of the controller (nkb_inspect.h). Main thread.
     struct Inspection {
         int32_t state;
@@ -198,6 +201,18 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
     // was seen) is reported as a cancel and the state becomes Hidden.
     void onKeyboardWillHide();
 
+    // The engine's picture of the keyboard through a hardware keyboard's coming and going. Once
+    // the update has settled (Hidden or Visible): an on-screen keyboard that has given way to a
+    // hardware keyboard while the engine believes it up is a cancel; one that comes back for the
+    // field that kept the focus, the hardware keyboard gone, is shown again (its height follows
+    // at the end of the tick).
+    void followHardwareKeyboard();
+
+    // The three reports that change what the engine believes of the keyboard.
+    void reportShown();
+    void reportHidden();
+    void reportCancel();
+
     // The shared should-change decision and did-change handling of both view kinds.
     bool shouldChangeText(platform::TextInput& input, platform::Range range,
                           const std::u16string& replacement);
@@ -230,6 +245,12 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
     // The event the tick's pass is applying, or the last one it applied; null once a pass found
     // none. User edits are held while it is set.
     std::shared_ptr<NKBIUnityEvent> currentEvent_;
+    // What the engine was told last: shown (true), or hidden or cancelled.
+    bool engineBelievesShown_ = false;
+    // The on-screen keyboard gave way to a hardware keyboard while the field kept the focus: when
+    // it comes back for that field, the engine hears it. Cleared by every show, hide, restore and
+    // focus hold.
+    bool keyboardGaveWay_ = false;
     // Shows processed so far: a focus hold releases only while none came after it.
     uint64_t showsProcessed_ = 0;
     double visibleStartTime_ = 0;

@@ -28,6 +28,8 @@ void NKBNativeKeyboardConfiguration::parseJSON(const nlohmann::json& json) {
     emojisAllowed_ = NKBJson::boolForKey(json, "emojisAllowed");
     hasNext_ = NKBJson::boolForKey(json, "hasNext");
     characterLimit_ = NKBJson::intForKey(json, "characterLimit");
+    const auto fieldId = NKBJson::int32IdentifierForKey(json, "fieldId");
+    fieldId_ = fieldId && *fieldId >= 0 ? *fieldId : noField;
 
     characterValidator_.reset();
     if (const std::string* rules = NKBJson::stringForKey(json, "characterValidator")) {

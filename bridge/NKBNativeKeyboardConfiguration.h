@@ -25,13 +25,17 @@ class NKBNativeKeyboardConfiguration {
     static std::shared_ptr<const NKBNativeKeyboardConfiguration> fromJSONText(
         std::u16string_view text);
 
+    // No "fieldId": the show names no field.
+    static constexpr int32_t noField = -1;
+
     // Fills every field from the keys of the same names: the six integer keys and
     // "characterLimit" by their integer value, the five boolean keys by their boolean value (see
     // NKBJson), absent keys and values of other types as 0 or false. Values are not checked
     // against their tables. "characterValidator" must be a string holding a JSON text of its own,
     // the custom rule set: when it decodes, the record gets a validator made from it; when it is
     // absent, not a string, empty or does not decode, the record has none and the other fields
-    // still stand.
+    // still stand. "fieldId" names the field: a JSON integer from 0 to 2^31 - 1; any other value
+    // (negative, fractional, a string) names none, as if the key were absent.
     void parseJSON(const nlohmann::json& json);
 
     int32_t keyboardType() const { return keyboardType_; }
@@ -47,6 +51,8 @@ class NKBNativeKeyboardConfiguration {
     bool hasNext() const { return hasNext_; }
     // Largest text length in UTF-16 units; 0 means no limit.
     int32_t characterLimit() const { return characterLimit_; }
+    // The engine's id of the field ("fieldId"), 0 or more; noField when the show names none.
+    int32_t fieldId() const { return fieldId_; }
     // The custom rules; null when the configuration carries none.
     const std::shared_ptr<const NKBCharacterValidator>& characterValidator() const {
         return characterValidator_;
@@ -65,5 +71,6 @@ class NKBNativeKeyboardConfiguration {
     bool emojisAllowed_ = false;
     bool hasNext_ = false;
     int32_t characterLimit_ = 0;
+    int32_t fieldId_ = noField;
     std::shared_ptr<const NKBCharacterValidator> characterValidator_;
 };

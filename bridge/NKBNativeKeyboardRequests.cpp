@@ -74,6 +74,8 @@ void NKBNativeKeyboard::requestTextEditUpdate() {
                 return;
             }
             const auto view = self->inputs_->currentView();
+            // The hold's keyboard is not reported: not a keyboard coming back for the field.
+            self->keyboardGaveWay_ = false;
             view->requestFocus();
             view->refreshInputViews();
             NKBUtil::runOnMainThread(
@@ -122,6 +124,7 @@ void NKBNativeKeyboard::processKeyboardShowEvent(const NKBKeyboardShowEvent& eve
     // The field being left hears the end of its composition before the next one is configured.
     finishComposition();
     ++showsProcessed_;
+    keyboardGaveWay_ = false;
     const auto configuration = configurationOf(event);
     field_.configure(configuration);
 
@@ -163,6 +166,7 @@ void NKBNativeKeyboard::determineCurrentView(int32_t autofillType, int32_t lineT
 
 void NKBNativeKeyboard::processKeyboardHideEvent(const NKBKeyboardHideEvent& /*event*/) {
     finishComposition();
+    keyboardGaveWay_ = false;
     state_ = NKBKeyboardStatePendingHide;
     pendingStartTime_ = now();
     inputs_->currentView()->loseFocus();
@@ -176,6 +180,7 @@ void NKBNativeKeyboard::processTextEditUpdateEvent(const NKBTextEditUpdateEvent&
 }
 
 void NKBNativeKeyboard::beginPendingShow() {
+    keyboardGaveWay_ = false;
     state_ = NKBKeyboardStatePendingShow;
     pendingStartTime_ = now();
     visibleStartTime_ = now();

@@ -7,8 +7,9 @@
 
 #include "util/UnityStringEncoder.h"
 
-// The engine's nine callback functions and the operations that report to them. The table takes
-// no ownership of the functions; beside them it keeps only the conversion buffer of the text
+// The engine's nine callback functions, the functions it sets apart from them (composition,
+// field tapped, the field functions of version 4) and the operations that report to them. The table
+// takes no ownership of the functions; beside them it keeps only the conversion buffer of the text
 // reports. A null entry is skipped: its forwarding
 // operation then does nothing. Every forwarding operation calls its function at most once,
 // synchronously, on the calling thread (the main thread), and returns after it.
@@ -28,6 +29,16 @@ class NKBUnityCallback {
         NKBHardwareKeyboardChangedCallback hardwareKeyboardChanged = nullptr;
     };
 
+    // The engine's field functions (NKBSetFieldCallbacks): each one set takes its report over from
+    // its counterpart among the nine (the composition callback for onComposition).
+    struct FieldFunctions {
+        NKBFieldTextEditUpdateCallback textEditUpdate = nullptr;
+        NKBFieldCompositionCallback composition = nullptr;
+        NKBFieldEventCallback keyboardDone = nullptr;
+        NKBFieldEventCallback keyboardCancel = nullptr;
+        NKBFieldSpecialKeyCallback specialKeyPressed = nullptr;
+    };
+
     // Stores the functions; none is checked.
     explicit NKBUnityCallback(const Functions& functions) : functions_(functions) {}
 
@@ -37,17 +48,22 @@ class NKBUnityCallback {
     // passed unchanged. With a null entry no copy is made; when the copy cannot be allocated,
     // the engine is not called. The text is transcoded once, into a buffer kept for the next
     // report, and copied at its exact size.
-    void onTextEditUpdate(std::u16string_view text, int32_t start, int32_t end) const;
+    //
+    // The reports made in a field (text, done, cancel, special keys, composition) name the field
+    // they were made in: `fieldId` goes to the field function that replaces the report, if the
+    // engine set one, and is not passed otherwise.
+    void onTextEditUpdate(std::u16string_view text, int32_t start, int32_t end,
+                          int32_t fieldId = NKB_NO_FIELD) const;
 
     void onKeyboardShow() const;
     void onKeyboardHide() const;
-    void onKeyboardDone() const;
+    void onKeyboardDone(int32_t fieldId = NKB_NO_FIELD) const;
     // Nothing in the bridge reports it; kept so that the table is complete.
     void onKeyboardNext() const;
-    void onKeyboardCancel() const;
+    void onKeyboardCancel(int32_t fieldId = NKB_NO_FIELD) const;
 
     // Passes the code (an NKBSpecialKey) unchanged.
-    void onSpecialKeyPressed(int32_t code) const;
+    void onSpecialKeyPressed(int32_t code, int32_t fieldId = NKB_NO_FIELD) const;
 
     // Passes all 64 bits of the height, in pixels.
     void onKeyboardHeightChanged(uint64_t height) const;
@@ -57,9 +73,12 @@ class NKBUnityCallback {
 
     // The marked range, or -1, -1 when the composition has ended; passed unchanged. The engine
     // sets this function apart from the nine (NKBSetCompositionCallback); none at first.
-    void onComposition(int32_t start, int32_t end) const;
+    void onComposition(int32_t start, int32_t end, int32_t fieldId = NKB_NO_FIELD) const;
 
     void setComposition(NKBCompositionCallback callback) { composition_ = callback; }
+
+    // Replaces all five field functions; null ones give their reports back to the counterparts.
+    void setFieldFunctions(const FieldFunctions& functions) { fieldFunctions_ = functions; }
 
     // The id of the declared field the player tapped, passed unchanged. Set apart from the nine
     // (NKBSetFieldTappedCallback); none at first.
@@ -69,6 +88,7 @@ class NKBUnityCallback {
 
   private:
     Functions functions_;
+    FieldFunctions fieldFunctions_;
     NKBCompositionCallback composition_ = nullptr;
     NKBFieldTappedCallback fieldTapped_ = nullptr;
     // Reused by every text report; the reports all run on the main thread.

@@ -11,6 +11,14 @@
 // a text longer than the field's character limit outside a composition, and no text reported
 // holds half a surrogate pair unless the user typed one.
 //
+// The engine's picture of the keyboard: after every update at which the keyboard has settled
+// (neither coming nor going) and the bridge waits for none (Hidden or Visible, nothing queued,
+// updates on), the engine last heard shown exactly when the keyboard is up, and the last height
+// it heard is the keyboard's, through hardware keyboards attached and detached at any moment.
+// Two moments are the rule's own exceptions: a focus hold's keyboard, which the engine is not
+// told of, and an on-screen keyboard the player put away within 0.5 s of a show (taken for the
+// keyboard's own coming and going), which the engine believes up until its next request.
+//
 // The input is read front to back, one command after another, so that a seed can be written by
 // hand. Missing bytes read as 0.
 //   command  one byte: a letter of commandLetters below; any other byte picks a command other
@@ -49,13 +57,17 @@
 #include <variant>
 
 #include <nkb/nkb.h>
+#include <nkb/nkb_inspect.h>
 
 #include "bridge/NKBNativeKeyboard.h"
 #include "demo/scenario/ScenarioCommand.h"
 #include "demo/scenario/ScenarioRunner.h"
 #include "demo/scenario/Transcript.h"
 #include "demo/scenario/Utf8Codec.h"
+#include "platform/Application.h"
 #include "platform/ApplicationScope.h"
+#include "platform/HardwareKeyboard.h"
+#include "platform/SystemKeyboard.h"
 #include "platform/Unicode.h"
 #include "tests/bridge/NKBNativeKeyboardTestPeer.h"
 #include "util/Extensions.h"
@@ -230,11 +242,20 @@ std::string dump(const nlohmann::json& json) {
 // A configuration object with up to nine keys, each of any type; the custom rules as a JSON text
 // in a string (cut short at times), or as something else.
 std::string readGeneratedConfiguration(ByteReader& in) {
-    static constexpr std::array<const char*, 13> keys = {
-        "keyboardType",      "characterValidation", "lineType",       "autocapitalizationType",
-        "autofillType",      "returnKeyType",       "autocorrection", "secure",
-        "richTextEditing",   "emojisAllowed",       "hasNext",        "characterLimit",
-        "characterValidator"};
+    static constexpr std::array<const char*, 14> keys = {"keyboardType",
+                                                         "characterValidation",
+                                                         "lineType",
+                                                         "autocapitalizationType",
+                                                         "autofillType",
+                                                         "returnKeyType",
+                                                         "autocorrection",
+                                                         "secure",
+                                                         "richTextEditing",
+                                                         "emojisAllowed",
+                                                         "hasNext",
+                                                         "characterLimit",
+                                                         "characterValidator",
+                                                         "fieldId"};
     nlohmann::json configuration = nlohmann::json::object();
     const int keyCount = in.byte() % 10;
     for (int k = 0; k < keyCount; ++k) {
@@ -645,6 +666,7 @@ class Session {
         if (!isUserEdit(command.kind)) {
             runner_.execute(command);
             checkEngineKnowsField();
+            noteKeyboard();
             return;
         }
         const bool entersText = command.kind == CommandKind::Type ||
@@ -662,6 +684,7 @@ class Session {
             checkLimit(*watched, textBefore);
         }
         checkEngineKnowsField();
+        noteKeyboard();
     }
 
     // Waits within what is left of the session's virtual time, in steps shorter than the
@@ -674,10 +697,58 @@ class Session {
         for (double left = seconds; left > 0; left -= step) {
             runner_.execute({CommandKind::Wait, {std::min(step, left)}});
             checkEngineKnowsField();
+            noteKeyboard();
+            checkEnginePicture();
         }
         if (seconds <= 0) {
             runner_.execute({CommandKind::Wait, {0.0}});
             checkEngineKnowsField();
+            noteKeyboard();
+            checkEnginePicture();
+        }
+    }
+
+    double now() { return scope_.application().mainQueue().uptime(); }
+
+    // When the on-screen keyboard last changed its state, and the longest animation seen.
+    void noteKeyboard() {
+        const platform::SystemKeyboard& keyboard = scope_.application().keyboard();
+        longestAnimation_ = std::max(longestAnimation_, keyboard.animationDelay());
+        if (keyboard.state() != keyboardState_) {
+            keyboardState_ = keyboard.state();
+            keyboardStateSince_ = now();
+        }
+    }
+
+    // See the top of the file.
+    void checkEnginePicture() {
+        using State = platform::SystemKeyboard::State;
+        const auto controller = NKBNativeKeyboard::getInstance();
+        const int32_t state = NKBInspectKeyboardState();
+        // Time for the notifications of the keyboard's last change and for the update after them.
+        constexpr double updateMargin = 0.15;
+        const bool keyboardSettled =
+            (keyboardState_ == State::Shown || keyboardState_ == State::Hidden) &&
+            now() - keyboardStateSince_ >= longestAnimation_ + updateMargin;
+        if (!controller || controllerReplaced_ || !keyboardSettled ||
+            (state != NKB_STATE_HIDDEN && state != NKB_STATE_VISIBLE) ||
+            !NKBNativeKeyboardTestPeer::updatesEnabled(*controller) ||
+            NKBNativeKeyboardTestPeer::queuedRequests(*controller) != 0 ||
+            now() < focusHeldUntil_) {
+            return;
+        }
+        const bool keyboardUp = keyboardState_ == State::Shown;
+        const bool hardwareKeyboard = scope_.application().hardwareKeyboard().isAttached();
+        if (state == NKB_STATE_VISIBLE && !keyboardUp && !hardwareKeyboard) {
+            // Put away by the player within the grace period after a show.
+            return;
+        }
+        const uint64_t height = NKBInspectKeyboardHeight();
+        if (engineBelievesShown_ != keyboardUp || engineHeight_ != height) {
+            fail(std::string("after the update the engine believes the keyboard ") +
+                 (engineBelievesShown_ ? "shown" : "hidden") + " at " +
+                 std::to_string(engineHeight_) + " points, but it is " +
+                 (keyboardUp ? "up" : "down") + " at " + std::to_string(height));
         }
     }
 
@@ -700,6 +771,10 @@ class Session {
 
     void noteEngineCommand(const ScenarioCommand& command) {
         switch (command.kind) {
+            case CommandKind::RequestUpdate:
+                // The hold's focus comes 0.1 s on and goes 3.5 s later; then its keyboard goes.
+                focusHeldUntil_ = now() + 0.1 + 3.5 + 1.0 + 0.15;
+                break;
             case CommandKind::Init:
                 forgetEngineKnowledge();
                 break;
@@ -728,6 +803,8 @@ class Session {
     // reach the engine beside the new field: the engine's knowledge is no longer checked.
     void forgetEngineKnowledge() {
         controllerReplaced_ = ++initializations_ > 1;
+        engineBelievesShown_ = false;
+        engineHeight_ = 0;
         engineKnows_.reset();
         lastReceived_ = {};
         showsMade_ = 0;
@@ -807,10 +884,24 @@ class Session {
         }
     }
 
-    // Keeps the last text report, without its time stamp.
+    // Keeps the last text report, without its time stamp and its field, and the engine's picture
+    // of the keyboard.
     void noteTranscriptLine(const std::string& line) {
         trace([&] { return "# " + line; });
-        const std::string_view body = std::string_view(line).substr(line.find(' ') + 1);
+        std::string_view body = std::string_view(line).substr(line.find(' ') + 1);
+        if (const size_t field = body.rfind(" field=");
+            field != std::string_view::npos &&
+            body.find_first_not_of("0123456789", field + 7) == std::string_view::npos) {
+            body = body.substr(0, field);
+        }
+        if (body == "onKeyboardShow") {
+            engineBelievesShown_ = true;
+        } else if (body == "onKeyboardHide" || body == "onKeyboardCancel") {
+            engineBelievesShown_ = false;
+        } else if (body.starts_with("onKeyboardHeightChanged ")) {
+            // In points, as the bridge holds it when it reports.
+            engineHeight_ = NKBInspectKeyboardHeight();
+        }
         if (body.starts_with("onTextEditUpdate ")) {
             ++textReports_;
             lastTextReport_ = body;
@@ -874,6 +965,14 @@ class Session {
     // replacement values may be one): the field may then hold one.
     bool loneSurrogateExpected_ = false;
     double secondsLeft_ = maxVirtualSeconds;
+    // What the engine last heard of the keyboard (onKeyboardShow against hide and cancel, and
+    // the height in points the bridge held when it reported), and the keyboard itself.
+    bool engineBelievesShown_ = false;
+    uint64_t engineHeight_ = 0;
+    platform::SystemKeyboard::State keyboardState_ = platform::SystemKeyboard::State::Hidden;
+    double keyboardStateSince_ = 0;
+    double longestAnimation_ = 0;
+    double focusHeldUntil_ = 0;
     scenario::ScenarioRunner runner_;
 };
 

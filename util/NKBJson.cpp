@@ -219,6 +219,26 @@ const std::string* stringForKey(const json& object, std::string_view key) {
                                                    : &value->get_ref<const std::string&>();
 }
 
+std::optional<int32_t> int32IdentifierForKey(const json& object, std::string_view key) {
+    const json* value = valueForKey(object, key);
+    if (value == nullptr || !value->is_number_integer()) {
+        return std::nullopt;
+    }
+    if (value->is_number_unsigned()) {
+        const auto number = value->get<uint64_t>();
+        if (number > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
+            return std::nullopt;
+        }
+        return static_cast<int32_t>(number);
+    }
+    const auto number = value->get<int64_t>();
+    if (number < std::numeric_limits<int32_t>::min() ||
+        number > std::numeric_limits<int32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<int32_t>(number);
+}
+
 const json::array_t* arrayForKey(const json& object, std::string_view key) {
     const json* value = valueForKey(object, key);
     return value == nullptr || !value->is_array() ? nullptr

@@ -44,6 +44,8 @@ std::optional<bool> boolValue(const nlohmann::json& value);
 int32_t intForKey(const nlohmann::json& object, std::string_view key);  // 0 when absent
 bool boolForKey(const nlohmann::json& object, std::string_view key);    // false when absent
 const std::string* stringForKey(const nlohmann::json& object, std::string_view key);
+// An identifier: a JSON integer (no fraction, no string, no boolean) in the int32 range.
+std::optional<int32_t> int32IdentifierForKey(const nlohmann::json& object, std::string_view key);
 const nlohmann::json::array_t* arrayForKey(const nlohmann::json& object, std::string_view key);
 
 // The records of the array under the key: each element that is an object, in order, made into a

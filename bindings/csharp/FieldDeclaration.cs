@@ -20,7 +20,9 @@ namespace Nkb
             Settings = settings;
         }
 
-        // Chosen by the game; FieldTapped gives it back. Unique within one declaration.
+        // Chosen by the game; FieldTapped gives it back, and the reports made in the field shown
+        // with Show(FieldDeclaration, ...) carry it when it is 0 or more. Unique within one
+        // declaration.
         public int Id { get; set; }
 
         // Where the field is drawn, in the game's pixels (on the web: the canvas's backing store),
@@ -34,12 +36,14 @@ namespace Nkb
         public string Label { get; set; }
 
         // The settings the game's Show of this field uses (null: every setting at its default):
-        // the input laid over the field raises the keyboard with them.
+        // the input laid over the field raises the keyboard with them. The field's id is Id,
+        // whatever Settings.FieldId says.
         public KeyboardSettings Settings { get; set; }
 
         // The declaration as the bridge reads it: a JSON array with one object per field. Throws
         // ArgumentException (naming `parameter`) for a null field, a repeated id, a place that is
-        // not finite, a negative size, a label with U+0000, or settings that Show would refuse.
+        // not finite, a negative size, a label with U+0000, or settings that Show would refuse;
+        // the message names the field and the member ("fields[2].Settings.CharacterLimit").
         internal static string ListToJson(IList<FieldDeclaration> fields, string parameter)
         {
             var json = new StringBuilder("[");
@@ -92,8 +96,15 @@ namespace Nkb
             json.Number("width", Width);
             json.Number("height", Height);
             json.String("label", label);
-            json.Raw("configuration", (Settings ?? new KeyboardSettings()).ToJson(parameter));
+            json.Raw("configuration", (Settings ?? new KeyboardSettings()).ToJson(parameter, name + ".Settings.", null));
             return json.Finish();
+        }
+
+        // The JSON of the field's Show: its settings, named by its id (none for a negative id,
+        // which no report can carry).
+        internal string ShowJson(string parameter)
+        {
+            return (Settings ?? new KeyboardSettings()).ToJson(parameter, "Settings.", Id >= 0 ? Id : (int?)null);
         }
 
         static void Finite(float value, string parameter, string name, string member)

@@ -91,6 +91,11 @@ namespace Nkb
         // A maximum for the player's edits in UTF-16 units (chars): an insertion is cut to what
         // fits; the game's own texts keep their length. 0 for no limit.
         public int CharacterLimit { get; set; }
+        // The game's id of the field (0 or more): every report made in it carries the id
+        // (TextChangedInField, DoneInField, ...). Null: the field has none, and those events give
+        // NativeKeyboard.NoField. A declared field's Show takes its declared id (Show with a
+        // FieldDeclaration).
+        public int? FieldId { get; set; }
         // Rules of the field's own. Setting them makes the field's validation Custom, whatever
         // Validation says, since the rules apply only there.
         public CharacterRules CustomRules { get; set; }
@@ -109,28 +114,45 @@ namespace Nkb
             Check("settings");
         }
 
-        internal void Check(string parameter)
+        // `path` goes before each setting's name in the messages ("fields[2].Settings.").
+        internal void Check(string parameter, string path)
         {
-            Refuse.UnlessDefined(KeyboardType, parameter, "KeyboardType");
-            Refuse.UnlessDefined(Validation, parameter, "Validation");
-            Refuse.UnlessDefined(LineType, parameter, "LineType");
-            Refuse.UnlessDefined(Autocapitalization, parameter, "Autocapitalization");
-            Refuse.UnlessDefined(Autofill, parameter, "Autofill");
-            Refuse.UnlessDefined(ReturnKey, parameter, "ReturnKey");
+            Refuse.UnlessDefined(KeyboardType, parameter, path + "KeyboardType");
+            Refuse.UnlessDefined(Validation, parameter, path + "Validation");
+            Refuse.UnlessDefined(LineType, parameter, path + "LineType");
+            Refuse.UnlessDefined(Autocapitalization, parameter, path + "Autocapitalization");
+            Refuse.UnlessDefined(Autofill, parameter, path + "Autofill");
+            Refuse.UnlessDefined(ReturnKey, parameter, path + "ReturnKey");
             if (CharacterLimit < 0)
             {
-                throw Refuse.Because(parameter, "CharacterLimit is {0}: give the longest text in chars, or 0 for no limit.",
-                    CharacterLimit);
+                throw Refuse.Because(parameter, "{0}CharacterLimit is {1}: give the longest text in chars, or 0 for no limit.",
+                    path, CharacterLimit);
+            }
+            if (FieldId < 0)
+            {
+                throw Refuse.Because(parameter, "{0}FieldId is {1}: give 0 or more, or null for a field without an id.",
+                    path, FieldId);
             }
             if (CustomRules != null)
             {
-                CustomRules.Check(parameter, "CustomRules.");
+                CustomRules.Check(parameter, path + "CustomRules.");
             }
+        }
+
+        internal void Check(string parameter)
+        {
+            Check(parameter, "");
         }
 
         internal string ToJson(string parameter)
         {
-            Check(parameter);
+            return ToJson(parameter, "", FieldId);
+        }
+
+        // The JSON with `fieldId` in place of FieldId (a declared field's id).
+        internal string ToJson(string parameter, string path, int? fieldId)
+        {
+            Check(parameter, path);
             var json = new JsonObjectWriter();
             json.Number("keyboardType", (int)KeyboardType);
             json.Number("characterValidation",
@@ -145,6 +167,10 @@ namespace Nkb
             json.Boolean("emojisAllowed", EmojisAllowed);
             json.Boolean("hasNext", HasNext);
             json.Number("characterLimit", CharacterLimit);
+            if (fieldId.HasValue)
+            {
+                json.Number("fieldId", fieldId.Value);
+            }
             if (CustomRules != null)
             {
                 // The rules travel as a JSON text inside a string, not as a nested object.

@@ -25,6 +25,12 @@ namespace Nkb
             OnHardwareKeyboardChanged;
         static readonly NativeKeyboardImports.CompositionCallback composition = OnComposition;
         static readonly NativeKeyboardImports.FieldTappedCallback fieldTapped = OnFieldTapped;
+        static readonly NativeKeyboardImports.FieldTextEditUpdateCallback fieldTextEditUpdate =
+            OnFieldTextEditUpdate;
+        static readonly NativeKeyboardImports.FieldCompositionCallback fieldComposition = OnFieldComposition;
+        static readonly NativeKeyboardImports.FieldEventCallback fieldDone = OnFieldDone;
+        static readonly NativeKeyboardImports.FieldEventCallback fieldCancel = OnFieldCancel;
+        static readonly NativeKeyboardImports.FieldSpecialKeyCallback fieldSpecialKey = OnFieldSpecialKey;
 
         // How each kind of handler is called, made once, capturing nothing.
         static readonly Action<Action, bool> call = (handler, unused) => handler();
@@ -32,6 +38,12 @@ namespace Nkb
             (handler, edit) => handler(edit.Text, edit.SelectionStart, edit.SelectionEnd);
         static readonly Action<CompositionChangedHandler, TextEdit> callWithRange =
             (handler, range) => handler(range.SelectionStart, range.SelectionEnd);
+        static readonly Action<FieldTextChangedHandler, TextEdit> callWithFieldText =
+            (handler, edit) => handler(edit.FieldId, edit.Text, edit.SelectionStart, edit.SelectionEnd);
+        static readonly Action<FieldCompositionChangedHandler, TextEdit> callWithFieldRange =
+            (handler, range) => handler(range.FieldId, range.SelectionStart, range.SelectionEnd);
+        static readonly Action<Action<int, SpecialKey>, TextEdit> callWithFieldKey =
+            (handler, key) => handler(key.FieldId, (SpecialKey)key.SelectionStart);
 
         public static void Register()
         {
@@ -40,12 +52,17 @@ namespace Nkb
                 hardwareKeyboardChanged);
             NativeKeyboardImports.NKBSetCompositionCallback(composition);
             NativeKeyboardImports.NKBSetFieldTappedCallback(fieldTapped);
+            // The reports made in a field come through these, with the field's id, and raise both
+            // the plain events and the InField ones.
+            NativeKeyboardImports.NKBSetFieldCallbacks(fieldTextEditUpdate, fieldComposition, fieldDone,
+                fieldCancel, fieldSpecialKey);
         }
 
         public static void Unregister()
         {
             NativeKeyboardImports.NKBSetCompositionCallback(null);
             NativeKeyboardImports.NKBSetFieldTappedCallback(null);
+            NativeKeyboardImports.NKBSetFieldCallbacks(null, null, null, null, null);
         }
 
         [MonoPInvokeCallback(typeof(NativeKeyboardImports.TextEditUpdateCallback))]
@@ -136,6 +153,77 @@ namespace Nkb
             }
         }
 
+        [MonoPInvokeCallback(typeof(NativeKeyboardImports.FieldTextEditUpdateCallback))]
+        static void OnFieldTextEditUpdate(int fieldId, IntPtr text, int selectionStart, int selectionEnd)
+        {
+            string decoded = null;
+            try
+            {
+                if (NativeKeyboard.IsInitialized &&
+                    (NativeKeyboard.textChanged.Any || NativeKeyboard.textChangedInField.Any))
+                {
+                    decoded = NativeKeyboardImports.ReadUtf8(text);
+                }
+            }
+            catch (Exception failure)
+            {
+                HandlerFailures.Report(failure);
+            }
+            finally
+            {
+                FreeText(text);
+            }
+            if (decoded != null)
+            {
+                var edit = new TextEdit(decoded, selectionStart, selectionEnd, fieldId);
+                NativeKeyboard.textChanged.Raise(edit, callWithText);
+                RaiseInFieldIfInitialized(NativeKeyboard.textChangedInField, edit, callWithFieldText);
+            }
+        }
+
+        [MonoPInvokeCallback(typeof(NativeKeyboardImports.FieldCompositionCallback))]
+        static void OnFieldComposition(int fieldId, int start, int end)
+        {
+            if (NativeKeyboard.IsInitialized)
+            {
+                var range = new TextEdit(null, start, end, fieldId);
+                NativeKeyboard.compositionChanged.Raise(range, callWithRange);
+                RaiseInFieldIfInitialized(NativeKeyboard.compositionChangedInField, range, callWithFieldRange);
+            }
+        }
+
+        [MonoPInvokeCallback(typeof(NativeKeyboardImports.FieldEventCallback))]
+        static void OnFieldDone(int fieldId)
+        {
+            RaiseIfInitialized(NativeKeyboard.done);
+            RaiseIfInitialized(NativeKeyboard.doneInField, fieldId);
+        }
+
+        [MonoPInvokeCallback(typeof(NativeKeyboardImports.FieldEventCallback))]
+        static void OnFieldCancel(int fieldId)
+        {
+            RaiseIfInitialized(NativeKeyboard.cancelled, false);
+            RaiseIfInitialized(NativeKeyboard.cancelledInField, fieldId);
+        }
+
+        [MonoPInvokeCallback(typeof(NativeKeyboardImports.FieldSpecialKeyCallback))]
+        static void OnFieldSpecialKey(int fieldId, int key)
+        {
+            RaiseIfInitialized(NativeKeyboard.specialKeyPressed, (SpecialKey)key);
+            RaiseInFieldIfInitialized(NativeKeyboard.specialKeyPressedInField, new TextEdit(null, key, key, fieldId),
+                callWithFieldKey);
+        }
+
+        // A handler of the plain event may have called Shutdown: the InField one then stays silent.
+        static void RaiseInFieldIfInitialized<THandler>(Subscribers<THandler> handlers, TextEdit arguments,
+            Action<THandler, TextEdit> invoke) where THandler : class
+        {
+            if (NativeKeyboard.IsInitialized)
+            {
+                handlers.Raise(arguments, invoke);
+            }
+        }
+
         [MonoPInvokeCallback(typeof(NativeKeyboardImports.FieldTappedCallback))]
         static void OnFieldTapped(int fieldId)
         {
@@ -185,18 +273,21 @@ namespace Nkb
             public static readonly Action<Action<T>, T> WithArgument = (handler, argument) => handler(argument);
         }
 
-        // A text with its selection, or a range alone, as one argument of Subscribers.Raise.
+        // A text with its selection, a range alone or a key, with the field it was reported in,
+        // as one argument of Subscribers.Raise.
         struct TextEdit
         {
             public readonly string Text;
             public readonly int SelectionStart;
             public readonly int SelectionEnd;
+            public readonly int FieldId;
 
-            public TextEdit(string text, int selectionStart, int selectionEnd)
+            public TextEdit(string text, int selectionStart, int selectionEnd, int fieldId = NativeKeyboard.NoField)
             {
                 Text = text;
                 SelectionStart = selectionStart;
                 SelectionEnd = selectionEnd;
+                FieldId = fieldId;
             }
         }
     }

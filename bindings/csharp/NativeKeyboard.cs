@@ -26,6 +26,10 @@ namespace Nkb
 
     public delegate void CompositionChangedHandler(int start, int end);
 
+    public delegate void FieldTextChangedHandler(int fieldId, string text, int selectionStart, int selectionEnd);
+
+    public delegate void FieldCompositionChangedHandler(int fieldId, int start, int end);
+
     public enum SpecialKey
     {
         Delete = 1,
@@ -45,6 +49,17 @@ namespace Nkb
         internal static readonly Subscribers<CompositionChangedHandler> compositionChanged =
             new Subscribers<CompositionChangedHandler>();
         internal static readonly Subscribers<Action<int>> fieldTapped = new Subscribers<Action<int>>();
+        internal static readonly Subscribers<FieldTextChangedHandler> textChangedInField =
+            new Subscribers<FieldTextChangedHandler>();
+        internal static readonly Subscribers<FieldCompositionChangedHandler> compositionChangedInField =
+            new Subscribers<FieldCompositionChangedHandler>();
+        internal static readonly Subscribers<Action<int>> doneInField = new Subscribers<Action<int>>();
+        internal static readonly Subscribers<Action<int>> cancelledInField = new Subscribers<Action<int>>();
+        internal static readonly Subscribers<Action<int, SpecialKey>> specialKeyPressedInField =
+            new Subscribers<Action<int, SpecialKey>>();
+
+        // The field id of a report made in a field shown without one (KeyboardSettings.FieldId null).
+        public const int NoField = -1;
 
         static volatile bool initialized;
         static volatile bool visible;
@@ -133,6 +148,42 @@ namespace Nkb
             remove { fieldTapped.Remove(value); }
         }
 
+        // The same reports naming the field they were made in: its KeyboardSettings.FieldId (a
+        // declared field's Id), NoField when its Show gave none. Each is raised right after its
+        // plain counterpart (TextChanged, CompositionChanged, Done, Cancelled, SpecialKeyPressed).
+        // The id is that of the field the player's input stood on: keys typed after a Show of
+        // another field, before the update that applies it, carry the old field's id, and so does
+        // the end of a composition committed as its field is left.
+        public static event FieldTextChangedHandler TextChangedInField
+        {
+            add { textChangedInField.Add(value); }
+            remove { textChangedInField.Remove(value); }
+        }
+
+        public static event FieldCompositionChangedHandler CompositionChangedInField
+        {
+            add { compositionChangedInField.Add(value); }
+            remove { compositionChangedInField.Remove(value); }
+        }
+
+        public static event Action<int> DoneInField
+        {
+            add { doneInField.Add(value); }
+            remove { doneInField.Remove(value); }
+        }
+
+        public static event Action<int> CancelledInField
+        {
+            add { cancelledInField.Add(value); }
+            remove { cancelledInField.Remove(value); }
+        }
+
+        public static event Action<int, SpecialKey> SpecialKeyPressedInField
+        {
+            add { specialKeyPressedInField.Add(value); }
+            remove { specialKeyPressedInField.Remove(value); }
+        }
+
         // An exception thrown by one of the handlers above.
         public static event Action<Exception> CallbackFailed
         {
@@ -205,6 +256,11 @@ namespace Nkb
             hardwareKeyboardChanged.Clear();
             compositionChanged.Clear();
             fieldTapped.Clear();
+            textChangedInField.Clear();
+            compositionChangedInField.Clear();
+            doneInField.Clear();
+            cancelledInField.Clear();
+            specialKeyPressedInField.Clear();
             HandlerFailures.Listeners.Clear();
             visible = false;
             height = 0;
@@ -248,6 +304,23 @@ namespace Nkb
             text = Require.Text(text, "text");
             Require.Selection(text, selectionStart, selectionEnd);
             string json = (settings ?? new KeyboardSettings()).ToJson("settings");
+            NativeKeyboardImports.NKBShowKeyboard(NativeKeyboardImports.Utf8(text), selectionStart,
+                selectionEnd, NativeKeyboardImports.Utf8(json));
+        }
+
+        // Shows the keyboard for a declared field with its settings, named by its id: the reports
+        // made in it carry field.Id (when 0 or more) whatever field.Settings.FieldId says.
+        // Answer FieldTapped with it. Throws as Show does; ArgumentNullException for no field.
+        public static void Show(FieldDeclaration field, string text, int selectionStart, int selectionEnd)
+        {
+            Require.Initialized("Show");
+            if (field == null)
+            {
+                throw new ArgumentNullException("field");
+            }
+            text = Require.Text(text, "text");
+            Require.Selection(text, selectionStart, selectionEnd);
+            string json = field.ShowJson("field");
             NativeKeyboardImports.NKBShowKeyboard(NativeKeyboardImports.Utf8(text), selectionStart,
                 selectionEnd, NativeKeyboardImports.Utf8(json));
         }

@@ -24,7 +24,7 @@ namespace Nkb
 #endif
 
         // The version of the C interface that this binding calls (NKB_ABI_VERSION).
-        public const int AbiVersion = 3;
+        public const int AbiVersion = 4;
 
         // The callbacks. Native code calls them on the main thread; the text of
         // TextEditUpdateCallback is a malloc'd UTF-8 buffer that the callee must free with NKBFree.
@@ -51,6 +51,20 @@ namespace Nkb
         // The player tapped a declared field: its id.
         [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
         public delegate void FieldTappedCallback(int fieldId);
+
+        // Version 4: the reports made in a field, with the field's id (-1: its show named none).
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        public delegate void FieldTextEditUpdateCallback(int fieldId, IntPtr text, int selectionStart, int selectionEnd);
+
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        public delegate void FieldCompositionCallback(int fieldId, int start, int end);
+
+        // Done and cancel.
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        public delegate void FieldEventCallback(int fieldId);
+
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        public delegate void FieldSpecialKeyCallback(int fieldId, int key);
 
         // Native code keeps the function pointers made from these delegates for the life of the
         // process: the caller must keep the delegates reachable (in static fields) for as long.
@@ -102,6 +116,13 @@ namespace Nkb
         // Version 3; null removes the callback. NKBInitialize starts without one.
         [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
         public static extern void NKBSetFieldTappedCallback(FieldTappedCallback callback);
+
+        // Version 4: each callback that is not null takes its report over from its counterpart
+        // (the text, composition, done, cancel and delete callbacks). NKBInitialize starts without.
+        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+        public static extern void NKBSetFieldCallbacks(FieldTextEditUpdateCallback onTextEditUpdate,
+            FieldCompositionCallback onComposition, FieldEventCallback onKeyboardDone,
+            FieldEventCallback onKeyboardCancel, FieldSpecialKeyCallback onKeyboardDelete);
 
         [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
         public static extern void NKBFree(IntPtr buffer);

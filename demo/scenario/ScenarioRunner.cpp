@@ -122,6 +122,7 @@ void ScenarioRunner::execute(const ScenarioCommand& command) {
                           &onKeyboardHeightChanged, &onHardwareKeyboardChanged);
             NKBSetCompositionCallback(&onComposition);
             NKBSetFieldTappedCallback(&onFieldTapped);
+            setFieldCallbacks(true);
             break;
         case CommandKind::EnableUpdates:
             NKBEnableUpdates();
@@ -157,6 +158,7 @@ void ScenarioRunner::execute(const ScenarioCommand& command) {
             break;
         case CommandKind::CompositionCallback:
             NKBSetCompositionCallback(command.flag(0) ? &onComposition : nullptr);
+            setFieldCallbacks(command.flag(0));
             break;
         case CommandKind::Declare:
             NKBDeclareFields(command.config(0).c_str());
@@ -276,14 +278,48 @@ void ScenarioRunner::report(std::string_view body) {
     }
 }
 
+void ScenarioRunner::setFieldCallbacks(bool composition) {
+    NKBSetFieldCallbacks(&onFieldTextEditUpdate, composition ? &onFieldComposition : nullptr,
+                         &onFieldKeyboardDone, &onFieldKeyboardCancel, &onFieldKeyboardDelete);
+}
+
 void ScenarioRunner::onTextEditUpdate(char* text, int32_t start, int32_t end) {
+    onFieldTextEditUpdate(NKB_NO_FIELD, text, start, end);
+}
+
+void ScenarioRunner::onFieldTextEditUpdate(int32_t fieldId, char* text, int32_t start,
+                                           int32_t end) {
     if (active_ != nullptr) {
         const std::u16string decoded = Utf8Codec::decodeLenient(text != nullptr ? text : "");
-        report("onTextEditUpdate " + active_->quoteFieldText(decoded, currentInput()) + " " +
-               std::to_string(start) + " " + std::to_string(end));
+        report(inField("onTextEditUpdate " + active_->quoteFieldText(decoded, currentInput()) +
+                           " " + std::to_string(start) + " " + std::to_string(end),
+                       fieldId));
     }
     // The buffer is the engine's, that is ours, from the moment of the call.
     NKBFree(text);
+}
+
+std::string ScenarioRunner::inField(std::string body, int32_t fieldId) {
+    if (fieldId != NKB_NO_FIELD) {
+        body += " field=" + std::to_string(fieldId);
+    }
+    return body;
+}
+
+void ScenarioRunner::onFieldComposition(int32_t fieldId, int32_t start, int32_t end) {
+    report(inField("onComposition " + std::to_string(start) + " " + std::to_string(end), fieldId));
+}
+
+void ScenarioRunner::onFieldKeyboardDone(int32_t fieldId) {
+    report(inField("onKeyboardDone", fieldId));
+}
+
+void ScenarioRunner::onFieldKeyboardCancel(int32_t fieldId) {
+    report(inField("onKeyboardCancel", fieldId));
+}
+
+void ScenarioRunner::onFieldKeyboardDelete(int32_t fieldId, int32_t key) {
+    report(inField("onKeyboardDelete " + std::to_string(key), fieldId));
 }
 
 void ScenarioRunner::onKeyboardShow() {

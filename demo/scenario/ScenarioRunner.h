@@ -88,6 +88,16 @@ class ScenarioRunner {
     static void onComposition(int32_t start, int32_t end);
     // The field-tapped callback, which init registers as well.
     static void onFieldTapped(int32_t fieldId);
+    // The field callbacks (C ABI version 4), which init registers as well: they take the reports
+    // made in a field over from the nine and end each line with " field=N" when the field's show
+    // named it, so that a transcript without field ids reads as before.
+    static void setFieldCallbacks(bool composition);
+    static void onFieldTextEditUpdate(int32_t fieldId, char* text, int32_t start, int32_t end);
+    static void onFieldComposition(int32_t fieldId, int32_t start, int32_t end);
+    static void onFieldKeyboardDone(int32_t fieldId);
+    static void onFieldKeyboardCancel(int32_t fieldId);
+    static void onFieldKeyboardDelete(int32_t fieldId, int32_t key);
+    static std::string inField(std::string body, int32_t fieldId);
     static void report(std::string_view body);
 
     // The bridge's current input, or null before init.

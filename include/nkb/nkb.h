@@ -57,8 +57,15 @@ extern "C" {
  * The version of this interface. Version 1: everything below but NKBSetCompositionCallback and
  * the field declarations. Version 2 adds NKBCompositionCallback and NKBSetCompositionCallback.
  * Version 3 adds NKBDeclareFields, NKBFieldTappedCallback and NKBSetFieldTappedCallback.
+ * Version 4 adds the configuration's "fieldId", the field callbacks
+ * (NKBFieldTextEditUpdateCallback, NKBFieldCompositionCallback, NKBFieldEventCallback,
+ * NKBFieldSpecialKeyCallback) and NKBSetFieldCallbacks: every report made in a field carries the
+ * field's id.
  */
-#define NKB_ABI_VERSION 3
+#define NKB_ABI_VERSION 4
+
+/* The field id of a report made in a field whose show named none (no "fieldId"). */
+#define NKB_NO_FIELD (-1)
 
 /* Keyboard configuration values written into the JSON of NKBShowKeyboard. */
 enum {
@@ -97,6 +104,24 @@ typedef void (*NKBKeyboardCancelCallback)(void);
 typedef void (*NKBSpecialKeyCallback)(int32_t key);
 /* The keyboard's height in pixels, whenever it changes (0 once it is gone). */
 typedef void (*NKBKeyboardHeightChangedCallback)(uint64_t heightPixels);
+/*
+ * The engine's picture of the keyboard. After every update at which the on-screen keyboard has
+ * settled (it is neither coming nor going) and the bridge waits for it no more (a show, a hide or
+ * a switch of inputs waits at most 1.5 s), what the engine last heard is the keyboard as it is:
+ * shown (NKBKeyboardShowCallback last) with the last height it heard, or hidden
+ * (NKBKeyboardHideCallback or NKBKeyboardCancelCallback last, or nothing yet) with height 0,
+ * also through hardware keyboards attached and detached at any moment:
+ *   - attached while the keyboard is up, or while it comes up: the keyboard gives way to it, and
+ *     the engine hears a cancel and the height 0 once it has gone (also within 0.5 s of a show);
+ *     the field keeps the focus and takes the hardware keyboard's keys;
+ *   - a show while one is attached: no keyboard comes, and after the 1.5 s wait the engine hears
+ *     nothing of one (a cancel if it believed one up);
+ *   - detached while the field still has the focus: the keyboard comes back for it, and the
+ *     engine hears the show and the height.
+ * Two moments are not covered: the keyboard of NKBRequestTextEditUpdate's focus hold, of which
+ * the engine hears nothing, and a keyboard the player puts away within 0.5 s of a show without a
+ * hardware keyboard, which is taken for the keyboard's own coming and going.
+ */
 /* A hardware keyboard was attached (1) or detached (0). */
 typedef void (*NKBHardwareKeyboardChangedCallback)(int32_t connected);
 /*
@@ -116,6 +141,27 @@ typedef void (*NKBCompositionCallback)(int32_t start, int32_t end);
  */
 typedef void (*NKBFieldTappedCallback)(int32_t fieldId);
 
+/*
+ * Reports that name their field (version 4). A show names its field with "fieldId" in its
+ * configuration: a JSON integer from 0 to 2^31 - 1 of the engine's choosing (a declared field's
+ * show gives its declared id). Any other value names none, as if the key were absent. Every report
+ * made in a field carries the id of the field it was made in, NKB_NO_FIELD when that field's show
+ * named none: the text with its selection, the composition, done, delete and the cancel that
+ * takes the keyboard from the field. The id is that of the field the player's input stood on
+ * when the report was made, whatever the engine has asked since:
+ *   - keys typed after the engine asked for another field, before the update that applies that
+ *     show, are the old field's and carry its id (the engine may keep them or drop them; they
+ *     never land in the new field);
+ *   - the end of a composition committed as its field is left (a show of another field, a hide,
+ *     a dismissal) carries the old field's id, and comes before anything of the new field.
+ * The keyboard's own reports (shown, hidden, height, hardware keyboard) belong to no field.
+ */
+typedef void (*NKBFieldTextEditUpdateCallback)(int32_t fieldId, char* text, int32_t selectionStart,
+                                               int32_t selectionEnd);
+typedef void (*NKBFieldCompositionCallback)(int32_t fieldId, int32_t start, int32_t end);
+/* Done, and cancel. */
+typedef void (*NKBFieldEventCallback)(int32_t fieldId);
+typedef void (*NKBFieldSpecialKeyCallback)(int32_t fieldId, int32_t key);
 /*
  * Creates the bridge with the engine's callbacks. Main thread. A null callback is never called.
  * A second call (a scene reload) builds a new bridge that replaces the first and takes the
@@ -235,6 +281,21 @@ NKB_EXPORT void NKBDeclareFields(const char* declarationsJSON);
  * NKBInitialize starts without one.
  */
 NKB_EXPORT void NKBSetFieldTappedCallback(NKBFieldTappedCallback callback);
+
+/*
+ * Sets the field callbacks (version 4). Main thread. Each one that is not null takes its report
+ * over from its counterpart, which is then no longer called for it: onTextEditUpdate from
+ * NKBInitialize's text callback, onComposition from NKBSetCompositionCallback's,
+ * onKeyboardDone, onKeyboardCancel and onKeyboardDelete from NKBInitialize's done, cancel and
+ * delete callbacks. A null one leaves that report to its counterpart. A new call replaces all
+ * five; a new NKBInitialize starts without them. The text buffer is the engine's, as for
+ * NKBTextEditUpdateCallback.
+ */
+NKB_EXPORT void NKBSetFieldCallbacks(NKBFieldTextEditUpdateCallback onTextEditUpdate,
+                                     NKBFieldCompositionCallback onComposition,
+                                     NKBFieldEventCallback onKeyboardDone,
+                                     NKBFieldEventCallback onKeyboardCancel,
+                                     NKBFieldSpecialKeyCallback onKeyboardDelete);
 
 /* Frees a text buffer that the bridge handed over. Null is allowed. Any thread. */
 NKB_EXPORT void NKBFree(void* buffer);

@@ -6,6 +6,17 @@
 
 int32_t nkbPlainCAbiVersion(void) { return NKBAbiVersion(); }
 
+/* The field callbacks of version 4, as a C engine writes them. */
+static void onFieldText(int32_t fieldId, char* text, int32_t start, int32_t end) {
+    (void)fieldId, (void)start, (void)end;
+    NKBFree(text);
+}
+static void onFieldComposition(int32_t fieldId, int32_t start, int32_t end) {
+    (void)fieldId, (void)start, (void)end;
+}
+static void onFieldEvent(int32_t fieldId) { (void)fieldId; }
+static void onFieldKey(int32_t fieldId, int32_t key) { (void)fieldId, (void)key; }
+
 /* Every entry point, with null and malformed arguments, as an engine might call them before it
  * has created the bridge. */
 void nkbPlainCCallEverything(void) {
@@ -25,6 +36,8 @@ void nkbPlainCCallEverything(void) {
     NKBDeclareFields(notUtf8);
     NKBDeclareFields("[{\"id\": 1, \"width\": 10, \"height\": 10}]");
     NKBSetFieldTappedCallback(NULL);
+    NKBSetFieldCallbacks(onFieldText, onFieldComposition, onFieldEvent, onFieldEvent, onFieldKey);
+    NKBSetFieldCallbacks(NULL, NULL, NULL, NULL, NULL);
     NKBDisableUpdates();
     NKBFree(NULL);
 }

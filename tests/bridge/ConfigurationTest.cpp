@@ -34,6 +34,44 @@ void expectDefaults(const NKBNativeKeyboardConfiguration& configuration) {
     EXPECT_FALSE(configuration.hasNext());
     EXPECT_EQ(configuration.characterLimit(), 0);
     EXPECT_FALSE(configuration.characterValidator());
+    EXPECT_EQ(configuration.fieldId(), NKBNativeKeyboardConfiguration::noField);
+}
+
+// "fieldId" names the field only as a JSON integer from 0 to 2^31 - 1: unlike the settings it is
+// an identity, so a value read loosely (a string, a fraction, a boolean, a clamped large number)
+// would file reports under a field the engine never named.
+TEST(Configuration, FieldIdIsANonNegativeInt32) {
+    constexpr int32_t none = NKBNativeKeyboardConfiguration::noField;
+    const struct {
+        std::string_view text;
+        int32_t fieldId;
+    } cases[] = {
+        {R"({"fieldId": 0})", 0},
+        {R"({"fieldId": 42})", 42},
+        {R"({"fieldId": 2147483647})", 2147483647},
+        {R"({})", none},
+        {R"({"fieldId": -1})", none},
+        {R"({"fieldId": -5})", none},
+        {R"({"fieldId": 2147483648})", none},
+        {R"({"fieldId": 18446744073709551615})", none},
+        {R"({"fieldId": 1.5})", none},
+        {R"({"fieldId": 3.0})", none},
+        {R"({"fieldId": "3"})", none},
+        {R"({"fieldId": true})", none},
+        {R"({"fieldId": null})", none},
+        {R"({"fieldId": [3]})", none},
+        {R"({"fieldId": 3, "fieldId": "x"})", none},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto configuration = fromText(c.text);
+        ASSERT_TRUE(configuration);
+        EXPECT_EQ(configuration->fieldId(), c.fieldId);
+    }
+    // A bad id costs nothing else.
+    const auto configuration = fromText(R"({"fieldId": -3, "characterLimit": 4})");
+    ASSERT_TRUE(configuration);
+    EXPECT_EQ(configuration->characterLimit(), 4);
 }
 
 TEST(Configuration, ReadsEveryFieldFromItsKey) {

@@ -39,6 +39,11 @@ class NKBNativeKeyboardTestPeer {
         return controller.showsProcessed_;
     }
 
+    // The engine has switched the update on (and not off since).
+    static bool updatesEnabled(const NKBNativeKeyboard& controller) {
+        return controller.updateLoop_.enabled();
+    }
+
     static const NKBEditedField& field(const NKBNativeKeyboard& controller) {
         return controller.field_;
     }

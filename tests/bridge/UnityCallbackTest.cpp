@@ -45,6 +45,28 @@ void hardwareKeyboardChanged(int32_t connected) {
     received.push_back("hardware " + std::to_string(connected));
 }
 
+void fieldTextEditUpdate(int32_t fieldId, char* text, int32_t start, int32_t end) {
+    received.push_back("field " + std::to_string(fieldId) + " text " + std::string(text) + " " +
+                       std::to_string(start) + " " + std::to_string(end));
+    std::free(text);
+}
+void fieldComposition(int32_t fieldId, int32_t start, int32_t end) {
+    received.push_back("field " + std::to_string(fieldId) + " composition " +
+                       std::to_string(start) + " " + std::to_string(end));
+}
+void fieldDone(int32_t fieldId) {
+    received.push_back("field " + std::to_string(fieldId) + " done");
+}
+void fieldCancel(int32_t fieldId) {
+    received.push_back("field " + std::to_string(fieldId) + " cancel");
+}
+void fieldSpecialKey(int32_t fieldId, int32_t code) {
+    received.push_back("field " + std::to_string(fieldId) + " key " + std::to_string(code));
+}
+void composition(int32_t start, int32_t end) {
+    received.push_back("composition " + std::to_string(start) + " " + std::to_string(end));
+}
+
 class UnityCallback : public ::testing::Test {
   protected:
     void SetUp() override { received.clear(); }
@@ -99,6 +121,37 @@ TEST_F(UnityCallback, NullEntriesAreSkipped) {
         {.keyboardHide = keyboardHide, .specialKeyPressed = specialKeyPressed});
     reportEverything(some);
     EXPECT_EQ(received, (std::vector<std::string>{"hide", "key 1"}));
+}
+
+// A field function takes its report over from its counterpart, with the field's id (also
+// NKB_NO_FIELD); the keyboard's own reports stay with the nine. Null field functions give their
+// reports back.
+TEST_F(UnityCallback, FieldFunctionsTakeTheFieldsReportsOverWithTheId) {
+    NKBUnityCallback callback({textEditUpdate, keyboardShow, keyboardHide, keyboardDone,
+                               keyboardNext, keyboardCancel, specialKeyPressed,
+                               keyboardHeightChanged, hardwareKeyboardChanged});
+    callback.setComposition(composition);
+    callback.setFieldFunctions(
+        {fieldTextEditUpdate, fieldComposition, fieldDone, fieldCancel, fieldSpecialKey});
+    callback.onTextEditUpdate(u"ab", 1, 2, 7);
+    callback.onComposition(0, 1, 7);
+    callback.onKeyboardDone(7);
+    callback.onSpecialKeyPressed(NKBSpecialKeyDelete, NKB_NO_FIELD);
+    callback.onKeyboardCancel(0);
+    callback.onKeyboardShow();
+    callback.onKeyboardHeightChanged(873);
+    EXPECT_EQ(received, (std::vector<std::string>{"field 7 text ab 1 2", "field 7 composition 0 1",
+                                                  "field 7 done", "field -1 key 1",
+                                                  "field 0 cancel", "show", "height 873"}));
+
+    received.clear();
+    callback.setFieldFunctions({.keyboardDone = fieldDone});
+    callback.onTextEditUpdate(u"ab", 1, 2, 7);
+    callback.onComposition(-1, -1, 7);
+    callback.onKeyboardDone(7);
+    callback.onKeyboardCancel(7);
+    EXPECT_EQ(received, (std::vector<std::string>{"text ab 1 2", "composition -1 -1",
+                                                  "field 7 done", "cancel"}));
 }
 
 }  // namespace

@@ -125,7 +125,16 @@ export interface KeyboardSettings {
   characterLimit?: number;
   /** Rules of the field's own; they make the validation Custom, whatever validation says. */
   customRules?: CharacterRules | null;
+  /**
+   * The field's id, an integer from 0 to 2^31 - 1 of the game's choosing: the reports made in the
+   * field carry it (ABI version 4). Absent: they carry NoField. Not in a declared field's
+   * settings, whose id is its own.
+   */
+  fieldId?: number;
 }
+
+/** The field id of a report made in a field shown without settings.fieldId. */
+export const NoField: -1;
 
 /** A field that the game draws, for platforms that lay an input over it (ABI version 3). */
 export interface FieldDeclaration {
@@ -147,20 +156,25 @@ export interface MarkedRange {
   end: number;
 }
 
-/** The events and their listeners' arguments. */
+/**
+ * The events and their listeners' arguments. The reports made in a field (text, done, cancel,
+ * delete, composition) end with the id of the field they were made in (settings.fieldId, or
+ * NoField); a bridge older than ABI version 4 gives none. Keys typed after a show of another field
+ * and before the update that applies it are the old field's, and say so.
+ */
 export interface KeyboardEvents {
   /** The validated text and its selection, after every edit the user makes. */
-  text: (text: string, selectionStart: number, selectionEnd: number) => void;
+  text: (text: string, selectionStart: number, selectionEnd: number, fieldId: number) => void;
   /** The keyboard is up (after show or restore). */
   shown: () => void;
   /** The keyboard is down after hide. */
   hidden: () => void;
   /** The return key in a field whose line type does not take new lines. */
-  done: () => void;
+  done: (fieldId: number) => void;
   /** The keyboard went away without the game asking (the user put it away). */
-  cancel: () => void;
+  cancel: (fieldId: number) => void;
   /** Each press of the delete key. */
-  delete: () => void;
+  delete: (fieldId: number) => void;
   /** The keyboard's height in device pixels whenever it changes (0 once it is gone). */
   height: (pixels: number) => void;
   /** A hardware keyboard came (true) or went (false). */
@@ -169,7 +183,7 @@ export interface KeyboardEvents {
    * Before each text report while an input method holds letters marked: their range; null once,
    * before the report that follows the composition's end.
    */
-  composition: (marked: MarkedRange | null) => void;
+  composition: (marked: MarkedRange | null, fieldId: number) => void;
   /** The player tapped a declared field: the game answers with show for it (ABI version 3). */
   fieldTapped: (fieldId: number) => void;
 }
@@ -181,6 +195,8 @@ export interface NativeKeyboard {
   readonly abiVersion: number;
   /** Whether declareFields and fieldTapped work (ABI version 3 and later). */
   readonly supportsFieldDeclarations: boolean;
+  /** Whether the events name the field of each report (ABI version 4 and later). */
+  readonly supportsFieldIds: boolean;
 
   /**
    * A fresh bridge in place of the current one; it takes the keyboard over as it stands and the
@@ -197,6 +213,12 @@ export interface NativeKeyboard {
    */
   show(text: string, selectionStart: number, selectionEnd: number,
        settings?: KeyboardSettings): void;
+  /**
+   * Shows a field of the last declareFields with its declared settings, named by its id (when 0
+   * or more): the answer to fieldTapped. Throws a RangeError for an id not declared.
+   */
+  showDeclaredField(fieldId: number, text: string, selectionStart: number,
+                    selectionEnd: number): void;
   /** Hides the keyboard; hidden follows. */
   hide(): void;
   /** Brings the keyboard back for the last field, as it stood. */

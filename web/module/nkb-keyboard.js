@@ -155,6 +155,7 @@ const settingKinds = {
   hasNext: ['hasNext', 'boolean'],
   characterLimit: ['characterLimit', 'limit'],
   customRules: ['characterValidator', 'rules'],
+  fieldId: ['fieldId', 'id'],
 };
 
 function conditionJson(condition, name) {
@@ -212,6 +213,9 @@ export function configurationOf(settings = {}, name = 'settings') {
       }
     } else if (kind === 'boolean') {
       configuration[jsonKey] = value === undefined ? false : requireBoolean(value, path);
+    } else if (kind === 'id') {
+      // Written only when given: a field without an id reports NoField.
+      if (value !== undefined) configuration[jsonKey] = requireInteger(value, path, 0);
     } else if (kind === 'limit') {
       configuration[jsonKey] = value === undefined ? 0 : requireInteger(value, path, 0);
     } else {
@@ -224,6 +228,10 @@ export function configurationOf(settings = {}, name = 'settings') {
 function declarationJson(field, name) {
   requireObject(field, name);
   checkKeys(field, ['id', 'x', 'y', 'width', 'height', 'label', 'settings'], name);
+  if (field.settings !== undefined && field.settings !== null &&
+      typeof field.settings === 'object' && field.settings.fieldId !== undefined) {
+    throw new TypeError(`${name}.settings.fieldId is the field's id: leave it out`);
+  }
   return {
     id: requireInteger(field.id, `${name}.id`),
     x: requireFinite(field.x, `${name}.x`),
@@ -278,12 +286,18 @@ const eventNames = ['text', 'shown', 'hidden', 'done', 'cancel', 'delete', 'heig
                     'hardwareKeyboard', 'composition', 'fieldTapped'];
 const specialKeyDelete = 1;
 
+// The field id of a report made in a field shown without one (settings.fieldId).
+export const NoField = -1;
+
 class NativeKeyboard {
   #wasm;
   #listeners = new Map(eventNames.map((event) => [event, new Set()]));
   #callbacks;
   #composition = 0;
   #fieldTapped = 0;
+  #fieldComposition = null;
+  // The settings of the declared fields by their ids, for showDeclaredField.
+  #declared = new Map();
 
   constructor(wasm) {
     this.#wasm = wasm;
@@ -308,6 +322,14 @@ class NativeKeyboard {
     // A new bridge starts without these two: they come back for the listeners there are.
     if (this.#composition !== 0) wasm._NKBSetCompositionCallback(this.#composition);
     if (this.#fieldTapped !== 0) wasm._NKBSetFieldTappedCallback(this.#fieldTapped);
+    this.#fieldComposition = null;
+    this.#syncOptionalCallbacks();
+  }
+
+  // Whether the loaded bridge names the field of each report (ABI version 4): without it the
+  // events give NoField.
+  get supportsFieldIds() {
+    return this.abiVersion >= 4 && typeof this.#wasm._NKBSetFieldCallbacks === 'function';
   }
 
   enableUpdates() {
@@ -324,6 +346,18 @@ class NativeKeyboard {
     const configuration = JSON.stringify(configurationOf(settings));
     this.#withUtf8(text, (textPointer) => this.#withUtf8(configuration, (configPointer) =>
       this.#wasm._NKBShowKeyboard(textPointer, selectionStart, selectionEnd, configPointer)));
+  }
+
+  // Shows a declared field (the last declareFields) with its settings, named by its id: the
+  // answer to fieldTapped.
+  showDeclaredField(fieldId, text, selectionStart, selectionEnd) {
+    requireInteger(fieldId, 'fieldId');
+    const settings = this.#declared.get(fieldId);
+    if (settings === undefined) {
+      throw new RangeError(`fieldId must be the id of a declared field, not ${fieldId}`);
+    }
+    this.show(text, selectionStart, selectionEnd,
+              fieldId >= 0 ? {...settings, fieldId} : settings);
   }
 
   hide() {
@@ -362,6 +396,7 @@ class NativeKeyboard {
     }
     this.#withUtf8(JSON.stringify(declarations),
                    (pointer) => this.#wasm._NKBDeclareFields(pointer));
+    this.#declared = new Map((fields ?? []).map((field) => [field.id, field.settings ?? {}]));
   }
 
   // Adds a listener; answers a function that removes it.
@@ -399,6 +434,14 @@ class NativeKeyboard {
       this.#fieldTapped = tapped;
       wasm._NKBSetFieldTappedCallback(tapped);
     }
+    // The field callbacks take the field's reports over; the composition among them only while
+    // someone listens, as above.
+    const field = this.#callbacks.field;
+    if (field !== null && this.supportsFieldIds && this.#fieldComposition !== composition) {
+      this.#fieldComposition = composition;
+      wasm._NKBSetFieldCallbacks(field.text, composition === 0 ? 0 : field.composition, field.done,
+                                 field.cancel, field.specialKey);
+    }
   }
 
   // Every listener of the event, each on its own: one that throws does not stop the others, and
@@ -421,28 +464,42 @@ class NativeKeyboard {
     const wasm = this.#wasm;
     const add = (signature, callback) => wasm.addFunction(callback, signature);
     const emitter = (event) => add('v', () => this.#emit(event));
-    const text = add('viii', (pointer, start, end) => {
+    // Each report made in a field, with the field's id (NoField without one) last; from a bridge
+    // older than version 4, which cannot name the field, without it.
+    const withField = (fieldId) => (fieldId === undefined ? [] : [fieldId]);
+    const onText = (fieldId, pointer, start, end) => {
       const heap = wasm.HEAPU8;
       const length = heap.indexOf(0, pointer) - pointer;
       const value = decoder.decode(heap.subarray(pointer, pointer + length));
       wasm._NKBFree(pointer);
-      this.#emit('text', value, start, end);
-    });
+      this.#emit('text', value, start, end, ...withField(fieldId));
+    };
+    const onKey = (fieldId, key) => {
+      if (key === specialKeyDelete) this.#emit('delete', ...withField(fieldId));
+    };
+    const onComposition = (fieldId, start, end) =>
+      this.#emit('composition', start < 0 ? null : {start, end}, ...withField(fieldId));
+    const text = add('viii', (pointer, start, end) => onText(undefined, pointer, start, end));
     const next = add('v', () => {});
-    const specialKey = add('vi', (key) => {
-      if (key === specialKeyDelete) this.#emit('delete');
-    });
+    const specialKey = add('vi', (key) => onKey(undefined, key));
     const height = add('vj', (pixels) => this.#emit('height', Number(pixels)));
     const hardware = add('vi', (connected) => this.#emit('hardwareKeyboard', connected !== 0));
-    const composition = add('vii', (start, end) =>
-      this.#emit('composition', start < 0 ? null : {start, end}));
+    const composition = add('vii', (start, end) => onComposition(undefined, start, end));
     const fieldTapped = typeof wasm._NKBSetFieldTappedCallback === 'function'
       ? add('vi', (id) => this.#emit('fieldTapped', id)) : 0;
+    const field = typeof wasm._NKBSetFieldCallbacks === 'function' ? {
+      text: add('viiii', onText),
+      composition: add('viii', onComposition),
+      done: add('vi', (fieldId) => this.#emit('done', fieldId)),
+      cancel: add('vi', (fieldId) => this.#emit('cancel', fieldId)),
+      specialKey: add('vii', onKey),
+    } : null;
     return {
       engine: [text, emitter('shown'), emitter('hidden'), emitter('done'), next, emitter('cancel'),
                specialKey, height, hardware],
       composition,
       fieldTapped,
+      field,
     };
   }
 

@@ -1,5 +1,8 @@
 // A log-in form on the simulated phone, written from the README's C# section alone: a user name,
-// then a password with a limit, then a PIN with custom rules, played by the simulated player.
+// then a password with a limit, then a PIN with custom rules, played by the simulated player. The
+// game files every report under the field it names (KeyboardSettings.FieldId), so a quick
+// player's key typed after the game moved on to the next field, before the keyboard did, lands
+// where the player typed it.
 // Exits with 0 when the game saw what the player typed, 1 otherwise. It times the session with
 // System.Diagnostics.Stopwatch, a framework class from System.dll: under full AOT that assembly and
 // those it references must be compiled too (the README's recipe).
@@ -24,10 +27,8 @@ static class Phone
 
 static class LogInExample
 {
-    static string field = "user";
-    static string user = "";
-    static string password = "";
-    static string pin = "";
+    const int User = 0, Password = 1, Pin = 2;
+    static readonly string[] texts = { "", "", "" };
     static bool hidden;
 
     static int Main()
@@ -39,17 +40,19 @@ static class LogInExample
         }
         var realTime = Stopwatch.StartNew();
         NativeKeyboard.Initialize();
-        NativeKeyboard.TextChanged += OnTextChanged;
-        NativeKeyboard.Done += OnDone;
+        NativeKeyboard.TextChangedInField += (field, text, start, end) => texts[field] = text;
+        NativeKeyboard.DoneInField += OnDone;
         NativeKeyboard.Hidden += () => hidden = true;
         NativeKeyboard.HeightChanged += pixels => Console.WriteLine("keyboard: " + pixels + " px");
         NativeKeyboard.CallbackFailed += failure => Console.WriteLine("a handler failed: " + failure);
 
-        NativeKeyboard.Show("", 0, 0, new KeyboardSettings { Autofill = AutofillType.Username, HasNext = true });
+        NativeKeyboard.Show("", 0, 0, new KeyboardSettings { FieldId = User, Autofill = AutofillType.Username, HasNext = true });
         Phone.NKBSimulatorWait(0.5);
         bool upWhenShown = NativeKeyboard.IsVisible && NativeKeyboard.KeyboardHeight > 0;
         Phone.Type("ada");
         Phone.NKBSimulatorReturn();
+        // Quick: still the user name's input, so still the user name.
+        Phone.Type("x");
         Phone.NKBSimulatorWait(1);
         Phone.Type("s3cret-that-is-far-too-long");
         Phone.NKBSimulatorReturn();
@@ -65,33 +68,24 @@ static class LogInExample
 
         // Virtual time: 3.5 s of the phone's clock take a few milliseconds.
         Console.WriteLine("played in {0} ms", realTime.ElapsedMilliseconds);
-        Console.WriteLine("user {0}, password of {1} chars, PIN {2}", user, password.Length, pin);
-        bool ok = upWhenShown && gone && user == "ada" && password == "s3cret-t" && pin == "#12" &&
-                  !NativeKeyboard.IsInitialized;
+        Console.WriteLine("user {0}, password of {1} chars, PIN {2}", texts[User], texts[Password].Length, texts[Pin]);
+        bool ok = upWhenShown && gone && texts[User] == "adax" && texts[Password] == "s3cret-t" &&
+                  texts[Pin] == "#12" && !NativeKeyboard.IsInitialized;
         Console.WriteLine(ok ? "as the player typed" : "NOT as the player typed");
         return ok ? 0 : 1;
     }
 
-    static void OnTextChanged(string text, int selectionStart, int selectionEnd)
+    static void OnDone(int field)
     {
-        if (field == "user") user = text;
-        else if (field == "password") password = text;
-        else pin = text;
-    }
-
-    static void OnDone()
-    {
-        if (field == "user")
+        if (field == User)
         {
-            field = "password";
             NativeKeyboard.Show("", 0, 0, new KeyboardSettings
             {
-                Autofill = AutofillType.Password, Secure = true, CharacterLimit = 8,
+                FieldId = Password, Autofill = AutofillType.Password, Secure = true, CharacterLimit = 8,
             });
         }
-        else if (field == "password")
+        else if (field == Password)
         {
-            field = "pin";
             // A '#' the game puts first, then digits only, at most three.
             var rules = new CharacterRules { OtherCharacterAction = CharacterAction.Block }
                 .Add(new CharacterRule(CharacterAction.Allow, 0,
@@ -102,7 +96,7 @@ static class LogInExample
                     new CharacterCondition(ConditionOperator.PositionRangeInclusive, 1, 3)));
             NativeKeyboard.Show("#", 1, 1, new KeyboardSettings
             {
-                KeyboardType = KeyboardType.NumberPad, CustomRules = rules,
+                FieldId = Pin, KeyboardType = KeyboardType.NumberPad, CustomRules = rules,
             });
         }
         else

@@ -134,6 +134,7 @@ static class Program
             Test("events allocate nothing beyond the text's string", NoAllocationPerEvent),
             Test("an echo of each text allocates nothing once warm", EchoAllocatesNothing),
             Test("declared fields: checked before they cross, no change on the phone, taps raised", DeclaredFields),
+            Test("reports name their field: a quick player goes from the PIN to the password", ReportsNameTheirField),
         };
 
         int passed = 0;
@@ -569,7 +570,8 @@ static class Program
         }
         int callbacks = typeof(NativeKeyboardImports).GetMethod("NKBInitialize").GetParameters().Length +
             typeof(NativeKeyboardImports).GetMethod("NKBSetCompositionCallback").GetParameters().Length +
-            typeof(NativeKeyboardImports).GetMethod("NKBSetFieldTappedCallback").GetParameters().Length;
+            typeof(NativeKeyboardImports).GetMethod("NKBSetFieldTappedCallback").GetParameters().Length +
+            typeof(NativeKeyboardImports).GetMethod("NKBSetFieldCallbacks").GetParameters().Length;
         Check(kept.Count == callbacks, kept.Count + " delegates kept for " + callbacks + " callbacks");
         foreach (FieldInfo field in kept)
         {
@@ -778,6 +780,8 @@ static class Program
             "0.300 HeightChanged 873",
             "0.500 TextChanged \"a\" 1 1",
             "0.500 TextChanged \"ab\" 2 2",
+            // The show is applied by the update at 1.5; the keyboard, 0.25 s on its way, is seen
+            // with its height by the update at 1.8.
             "1.800 Shown",
             "1.800 HeightChanged 873",
             "2.000 TextChanged \"xy\" 2 2");
@@ -878,6 +882,94 @@ static class Program
     // Each refusal names the setting and its value; the field shown before goes on. Rules judge
     // characters by code point, so a rule on U+10000 to U+10FFFF takes every character beyond
     // U+FFFF, both its units.
+    // A log-in game that files every report by its field: the PIN (field 1), and on its Done the
+    // password (field 2), shown at once. The player types on before the update switches fields:
+    // those keys are the PIN's and say so, and the password gets only its own. Each InField
+    // event follows its plain counterpart. A declared field's Show names it by its id, whatever
+    // its settings say.
+    static void ReportsNameTheirField()
+    {
+        var texts = new Dictionary<int, string>();
+        var password = new KeyboardSettings { FieldId = 2, Autofill = AutofillType.Password, Secure = true };
+        FieldTextChangedHandler onText = (field, text, start, end) =>
+        {
+            texts[field] = text;
+            Recorder.Write("TextChangedInField " + field + " " + Recorder.Quote(text) + " " + start + " " + end);
+        };
+        Action<int> onDone = field =>
+        {
+            Recorder.Write("DoneInField " + field);
+            if (field == 1)
+            {
+                NativeKeyboard.Show("", 0, 0, password);
+            }
+        };
+        Action<int> onCancelled = field => Recorder.Write("CancelledInField " + field);
+        Action<int, SpecialKey> onKey = (field, key) => Recorder.Write("SpecialKeyPressedInField " + field + " " + key);
+        FieldCompositionChangedHandler onComposition = (field, start, end) =>
+            Recorder.Write("CompositionChangedInField " + field + " " + start + " " + end);
+        NativeKeyboard.TextChangedInField += onText;
+        NativeKeyboard.DoneInField += onDone;
+        NativeKeyboard.CancelledInField += onCancelled;
+        NativeKeyboard.SpecialKeyPressedInField += onKey;
+        NativeKeyboard.CompositionChangedInField += onComposition;
+        var declared = new FieldDeclaration(5, 0, 0, 10, 10, "Nickname", new KeyboardSettings { FieldId = 9 });
+        Play(
+            () => NativeKeyboard.Show("", 0, 0, new KeyboardSettings { FieldId = 1, Validation = CharacterValidation.Integer }),
+            Wait(0.35),
+            Type("12"),
+            SimulatedPhone.NKBSimulatorReturn,
+            Type("3"),
+            Wait(0.03),
+            Type("4"),
+            Wait(0.67),
+            Type("pw"),
+            SimulatedPhone.NKBSimulatorDelete,
+            () => NativeKeyboard.Show(declared, "", 0, 0),
+            Wait(1),
+            () => SimulatedPhone.Compose("k"),
+            () => NativeKeyboard.Show("", 0, 0, null),
+            Wait(1),
+            SimulatedPhone.NKBSimulatorDismiss,
+            Wait(0.5));
+        Expect(
+            "0.300 Shown",
+            "0.300 HeightChanged 873",
+            "0.350 TextChanged \"1\" 1 1",
+            "0.350 TextChangedInField 1 \"1\" 1 1",
+            "0.350 TextChanged \"12\" 2 2",
+            "0.350 TextChangedInField 1 \"12\" 2 2",
+            "0.350 Done",
+            "0.350 DoneInField 1",
+            "0.350 TextChanged \"123\" 3 3",
+            "0.350 TextChangedInField 1 \"123\" 3 3",
+            "0.380 TextChanged \"1234\" 4 4",
+            "0.380 TextChangedInField 1 \"1234\" 4 4",
+            "1.000 Shown",
+            "1.050 TextChanged \"p\" 1 1",
+            "1.050 TextChangedInField 2 \"p\" 1 1",
+            "1.050 TextChanged \"pw\" 2 2",
+            "1.050 TextChangedInField 2 \"pw\" 2 2",
+            "1.050 TextChanged \"p\" 1 1",
+            "1.050 TextChangedInField 2 \"p\" 1 1",
+            "1.050 SpecialKeyPressed Delete",
+            "1.050 SpecialKeyPressedInField 2 Delete",
+            "1.700 Shown",
+            "2.050 CompositionChanged 0 1",
+            "2.050 CompositionChangedInField 5 0 1",
+            "2.050 TextChanged \"k\" 1 1",
+            "2.050 TextChangedInField 5 \"k\" 1 1",
+            "2.100 CompositionChanged -1 -1",
+            "2.100 CompositionChangedInField 5 -1 -1",
+            "2.100 TextChanged \"k\" 1 1",
+            "2.100 TextChangedInField 5 \"k\" 1 1",
+            "2.200 Shown",
+            "3.050 Cancelled",
+            "3.050 CancelledInField -1",
+            "3.300 HeightChanged 0");
+        Check(texts[1] == "1234" && texts[2] == "p" && texts[5] == "k", "each field holds its own text");
+    }
+
     static void SettingsRefused()
     {
         var letter = new CharacterCondition(ConditionOperator.CharacterEqual, 'a');
@@ -886,6 +978,7 @@ static class Program
             new { Settings = new KeyboardSettings { KeyboardType = (KeyboardType)7 }, Says = "KeyboardType is 7" },
             new { Settings = new KeyboardSettings { ReturnKey = (ReturnKey)(-1) }, Says = "ReturnKey is -1" },
             new { Settings = new KeyboardSettings { CharacterLimit = -1 }, Says = "CharacterLimit is -1" },
+            new { Settings = new KeyboardSettings { FieldId = -1 }, Says = "FieldId is -1" },
             new { Settings = new KeyboardSettings { CustomRules = Rule(CharacterAction.Replace, -1, letter) },
                 Says = "is -1, which no character has" },
             new { Settings = new KeyboardSettings { CustomRules = Rule(CharacterAction.Replace, 0x110000, letter) },
@@ -1148,6 +1241,11 @@ static class Program
             new { Fields = new[] { new FieldDeclaration(3, 0, 0, 1, 1, "a\0b", null) }, Says = "fields[0].Label holds U+0000 at index 1" },
             new { Fields = new[] { new FieldDeclaration(3, 0, 0, 1, 1, "", new KeyboardSettings { KeyboardType = (KeyboardType)7 }) },
                 Says = "KeyboardType is 7" },
+            new { Fields = new[] { user, new FieldDeclaration(2, 0, 0, 1, 1, "", new KeyboardSettings { CharacterLimit = -1 }) },
+                Says = "fields[1].Settings.CharacterLimit is -1" },
+            new { Fields = new[] { new FieldDeclaration(2, 0, 0, 1, 1, "", new KeyboardSettings { CustomRules = Rule((CharacterAction)5, 0,
+                    new CharacterCondition(ConditionOperator.CharacterEqual, 'a')) }) },
+                Says = "fields[0].Settings.CustomRules.Rules[0].Action is 5" },
         };
 
         MethodInfo onFieldTapped = typeof(NativeKeyboard).Assembly.GetType("Nkb.NativeCallbacks")

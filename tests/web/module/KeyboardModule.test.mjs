@@ -68,6 +68,11 @@ function fakeWasm({abiVersion = 2} = {}) {
     },
     _NKBFree: (pointer) => wasm.freed.push(pointer),
   };
+  if (abiVersion >= 4) {
+    wasm._NKBSetFieldCallbacks = (...callbacks) => {
+      wasm.field = callbacks;
+    };
+  }
   if (abiVersion >= 3) {
     wasm._NKBDeclareFields = (json) => wasm.calls.push(['declare', JSON.parse(cString(json))]);
     wasm._NKBSetFieldTappedCallback = (callback) => {
@@ -326,4 +331,69 @@ test('field declarations need ABI version 3; there they cross as JSON and taps c
   ]);
   wasm.call(wasm.fieldTapped, 7);
   assert.deepEqual(tapped, [7]);
+});
+
+test('with ABI version 4 the reports made in a field carry its id; settings.fieldId names it',
+     async () => {
+  const {module, wasm, keyboard} = await loaded({abiVersion: 4});
+  assert.equal(keyboard.supportsFieldIds, true);
+  const [text, composition, done, cancel, key] = wasm.field;
+  // The composition's field callback only while someone listens, as the plain one.
+  assert.equal(composition, 0);
+  const events = [];
+  keyboard.on('text', (...args) => events.push(['text', ...args]));
+  for (const name of ['done', 'cancel', 'delete', 'composition']) {
+    keyboard.on(name, (...args) => events.push([name, ...args]));
+  }
+  const fieldComposition = wasm.field[1];
+  assert.notEqual(fieldComposition, 0);
+  const buffer = 4096;
+  wasm.HEAPU8.set([...utf8('12'), 0], buffer);
+  wasm.call(fieldComposition, 1, 0, 2);
+  wasm.call(text, 1, buffer, 2, 2);
+  wasm.call(fieldComposition, 1, -1, -1);
+  wasm.call(done, 1);
+  wasm.call(key, 2, 1);
+  wasm.call(cancel, module.NoField);
+  assert.deepEqual(events, [
+    ['composition', {start: 0, end: 2}, 1], ['text', '12', 2, 2, 1], ['composition', null, 1],
+    ['done', 1], ['delete', 2], ['cancel', -1],
+  ]);
+  assert.deepEqual(wasm.freed, [buffer]);
+  // A fresh bridge gets them again.
+  wasm.field = null;
+  keyboard.initialize();
+  assert.notEqual(wasm.field[1], 0);
+
+  keyboard.show('', 0, 0, {fieldId: 0});
+  keyboard.show('', 0, 0, {fieldId: 2147483647});
+  assert.deepEqual(wasm.calls.filter((call) => call[0] === 'show').map((call) => call[4].fieldId),
+                   [0, 2147483647]);
+  wasm.calls.length = 0;
+  for (const [fieldId, error] of [[-1, RangeError], [2147483648, RangeError], [1.5, TypeError],
+                                  ['3', TypeError], [null, TypeError]]) {
+    assert.throws(() => keyboard.show('', 0, 0, {fieldId}), (thrown) =>
+      thrown instanceof error && thrown.message.startsWith('settings.fieldId'), String(fieldId));
+  }
+  assert.deepEqual(wasm.calls, []);
+});
+
+test('a declared field is shown with its settings and named by its id', async () => {
+  const {module, wasm, keyboard} = await loaded({abiVersion: 4});
+  const settings = {autofill: module.AutofillType.Password, secure: true};
+  keyboard.declareFields([{id: 3, x: 0, y: 0, width: 10, height: 10, settings},
+                          {id: -2, x: 0, y: 0, width: 10, height: 10}]);
+  assert.throws(() => keyboard.declareFields([{id: 4, x: 0, y: 0, width: 1, height: 1,
+                                               settings: {fieldId: 9}}]),
+                (thrown) => thrown instanceof TypeError &&
+                  thrown.message.startsWith('fields[0].settings.fieldId'));
+  wasm.calls.length = 0;
+  keyboard.showDeclaredField(3, 'pw', 2, 2);
+  // A negative id names no field.
+  keyboard.showDeclaredField(-2, '', 0, 0);
+  assert.throws(() => keyboard.showDeclaredField(5, '', 0, 0), RangeError);
+  assert.deepEqual(wasm.calls, [
+    ['show', utf8('pw'), 2, 2, module.configurationOf({...settings, fieldId: 3})],
+    ['show', [], 0, 0, module.configurationOf({})],
+  ]);
 });

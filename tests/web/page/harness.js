@@ -88,18 +88,25 @@ function masked(text) {
 
 const decoder = new TextDecoder();
 
+// A report made in a field ends with " field=N" when the field's show named it, as the native
+// runner writes it; NO_FIELD (-1) and an engine that does not name fields add nothing.
+function inField(line, fieldId) {
+  return fieldId === undefined || fieldId < 0 ? line : line + ' field=' + fieldId;
+}
+
 function makeCallbacks() {
   const on = (name) => nkb.addFunction(() => write(name), 'v');
+  const text = (fieldId, pointer, start, end) => {
+    let length = 0;
+    while (nkb.HEAPU8[pointer + length] !== 0) {
+      ++length;
+    }
+    const decoded = decoder.decode(nkb.HEAPU8.subarray(pointer, pointer + length));
+    write(inField('onTextEditUpdate ' + quote(masked(decoded)) + ' ' + start + ' ' + end, fieldId));
+    nkb._NKBFree(pointer);
+  };
   return [
-    nkb.addFunction((text, start, end) => {
-      let length = 0;
-      while (nkb.HEAPU8[text + length] !== 0) {
-        ++length;
-      }
-      const decoded = decoder.decode(nkb.HEAPU8.subarray(text, text + length));
-      write('onTextEditUpdate ' + quote(masked(decoded)) + ' ' + start + ' ' + end);
-      nkb._NKBFree(text);
-    }, 'viii'),
+    nkb.addFunction((pointer, start, end) => text(undefined, pointer, start, end), 'viii'),
     on('onKeyboardShow'),
     on('onKeyboardHide'),
     on('onKeyboardDone'),
@@ -110,7 +117,22 @@ function makeCallbacks() {
     nkb.addFunction((attached) => write('onHardwareKeyboardChanged ' + attached), 'vi'),
     nkb.addFunction((start, end) => write('onComposition ' + start + ' ' + end), 'vii'),
     nkb.addFunction((id) => write('onFieldTapped ' + id), 'vi'),
+    // The field callbacks (C ABI version 4): text, composition, done, cancel, delete.
+    nkb.addFunction(text, 'viiii'),
+    nkb.addFunction((fieldId, start, end) =>
+      write(inField('onComposition ' + start + ' ' + end, fieldId)), 'viii'),
+    nkb.addFunction((fieldId) => write(inField('onKeyboardDone', fieldId)), 'vi'),
+    nkb.addFunction((fieldId) => write(inField('onKeyboardCancel', fieldId)), 'vi'),
+    nkb.addFunction((fieldId, key) => write(inField('onKeyboardDelete ' + key, fieldId)), 'vii'),
   ];
+}
+
+// The field callbacks, the composition's among them only while it is on.
+function setFieldCallbacks(composition) {
+  if (nkb._NKBSetFieldCallbacks) {
+    nkb._NKBSetFieldCallbacks(callbacks[11], composition ? callbacks[12] : 0, callbacks[13],
+                              callbacks[14], callbacks[15]);
+  }
 }
 
 let callbacks = null;
@@ -159,7 +181,10 @@ function abiEngine() {
     nkb = module;
     callbacks = makeCallbacks();
     return {command: abiCommand,
-            compositionCallback: (on) => nkb._NKBSetCompositionCallback(on ? callbacks[9] : 0)};
+            compositionCallback: (on) => {
+              nkb._NKBSetCompositionCallback(on ? callbacks[9] : 0);
+              setFieldCallbacks(on);
+            }};
   });
 }
 
@@ -171,6 +196,7 @@ function abiCommand(command, args) {
       if (nkb._NKBSetFieldTappedCallback) {
         nkb._NKBSetFieldTappedCallback(callbacks[10]);
       }
+      setFieldCallbacks(true);
       break;
     case 'declare':
       if (nkb._NKBDeclareFields) {
@@ -218,7 +244,7 @@ function settingsOf(configurationJson) {
                  autofillType: 'autofill', returnKeyType: 'returnKey',
                  autocorrection: 'autocorrection', secure: 'secure',
                  richTextEditing: 'richTextEditing', emojisAllowed: 'emojisAllowed',
-                 hasNext: 'hasNext', characterLimit: 'characterLimit'};
+                 hasNext: 'hasNext', characterLimit: 'characterLimit', fieldId: 'fieldId'};
   const settings = {};
   for (const [key, value] of Object.entries(JSON.parse(configurationJson))) {
     if (key === 'characterValidator') {
@@ -272,19 +298,19 @@ async function moduleEngine() {
     onLog: (line) => write('log ' + quote(line)),
     factory: (options) => NkbModule(options).then((module) => (nkb = module)),
   });
-  keyboard.on('text', (text, start, end) =>
-    write('onTextEditUpdate ' + quote(masked(text)) + ' ' + start + ' ' + end));
+  keyboard.on('text', (text, start, end, fieldId) =>
+    write(inField('onTextEditUpdate ' + quote(masked(text)) + ' ' + start + ' ' + end, fieldId)));
   for (const [event, name] of [['shown', 'onKeyboardShow'], ['hidden', 'onKeyboardHide'],
                                ['done', 'onKeyboardDone'], ['cancel', 'onKeyboardCancel'],
                                ['delete', 'onKeyboardDelete 1']]) {
-    keyboard.on(event, () => write(name));
+    keyboard.on(event, (fieldId) => write(inField(name, fieldId)));
   }
   keyboard.on('height', (pixels) => write('onKeyboardHeightChanged ' + pixels));
   keyboard.on('hardwareKeyboard', (connected) =>
     write('onHardwareKeyboardChanged ' + (connected ? 1 : 0)));
   keyboard.on('fieldTapped', (id) => write('onFieldTapped ' + id));
-  const composition = (marked) =>
-    write('onComposition ' + (marked ? marked.start + ' ' + marked.end : '-1 -1'));
+  const composition = (marked, fieldId) =>
+    write(inField('onComposition ' + (marked ? marked.start + ' ' + marked.end : '-1 -1'), fieldId));
   const compositionCallback = (on) => {
     if (on) keyboard.on('composition', composition);
     else keyboard.off('composition', composition);
