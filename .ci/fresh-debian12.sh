@@ -17,7 +17,7 @@ repo="$(cd "$(dirname "$0")/.." && pwd)"
 mirror=http://deb.debian.org/debian
 cache="${NKB_FRESH_CACHE:-/tmp/nkb-fresh-debian12-cache}"
 heavy=(chromium firefox-esr webkit2gtk-driver emscripten mono-runtime)
-summary='^(setup: |build/app/nkb-host |fuzz: |Done [0-9]+ runs|[0-9]+% tests passed|'
+summary='^(setup: |build/app/nkb-host |fuzz: |bench-guard: |FAIL |Done [0-9]+ runs|[0-9]+% tests passed|'
 summary+='[A-Za-z-]+: [0-9]+ passed, [0-9]+ failed|.*(: error:|FAILED|CMake Error))'
 
 if [[ $# -eq 0 ]]; then
