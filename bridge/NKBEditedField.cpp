@@ -163,8 +163,9 @@ void NKBEditedField::moveCaret(NKBEditableText& input, const NKBEngineKnowledge:
         outsidePair(field, NKBTextMerge::mapped(base.text, field, made.selectionStart));
     const int32_t end =
         outsidePair(field, NKBTextMerge::mapped(base.text, field, made.selectionEnd));
-    if (input.writeSelection(start, end)) {
-        // The engine hears the player's letters with the caret it asked for.
+    // The engine hears the player's letters with the caret it asked for; after a commit, with
+    // the commit's report, which follows once the push is through.
+    if (input.writeSelection(start, end) && !editHeld_) {
         const auto selection = selectionOf(input);
         report(field, selection.start, selection.end);
     }
@@ -194,8 +195,9 @@ bool NKBEditedField::keepComposition(NKBEditableText& input, const NKBTextRange&
     }
     // The engine hears where the marked letters and the caret now lie, unless it pushed them so.
     const auto now = selectionOf(input);
+    const auto markedNow = input.markedRange();
     if (input.text() != made.text || now.start != made.selectionStart ||
-        now.end != made.selectionEnd || input.markedRange()->start != marked.start) {
+        now.end != made.selectionEnd || !markedNow || markedNow->start != marked.start) {
         reportUserEdit(input);
     }
     return true;
