@@ -306,29 +306,41 @@ void NKBEditedField::correctCommit(NKBEditableText& input, const Composition& co
 
 void NKBEditedField::keepWhatFits(NKBEditableText& input, size_t start, size_t inserted,
                                   bool stripEmoji) {
-    const std::u16string text = input.text();
-    if (start + inserted > text.size()) {
+    const std::u16string& text = input.text();
+    if (inserted == 0 || start + inserted > text.size()) {
         return;
     }
-    const std::u16string_view whole(text);
-    const std::u16string_view prefix = whole.substr(0, start);
-    const std::u16string_view suffix = whole.substr(start + inserted);
-    std::u16string kept = stripEmoji ? NKBUtil::removingEmoji(whole.substr(start, inserted))
-                                     : std::u16string(whole.substr(start, inserted));
-    std::u16string candidate;
-    candidate.reserve(text.size());
-    candidate.append(prefix).append(kept).append(suffix);
-    if (auto held = NKBLineBreaks::normalizedWithin(candidate, start, start + kept.size(),
+    // The text changes only where the insertion does not stand as it is: a key that fits copies
+    // nothing.
+    const size_t around = text.size() - inserted;
+    std::optional<std::u16string> changed;
+    size_t kept = inserted;
+    if (stripEmoji) {
+        const std::u16string_view whole(text);
+        const std::u16string letters = NKBUtil::removingEmoji(whole.substr(start, inserted));
+        kept = letters.size();
+        changed.emplace();
+        changed->reserve(text.size());
+        changed->append(whole.substr(0, start))
+            .append(letters)
+            .append(whole.substr(start + inserted));
+    }
+    if (auto held = NKBLineBreaks::normalizedWithin(changed ? *changed : text, start, start + kept,
                                                     input.isMultiline())) {
-        kept = held->substr(start, held->size() - prefix.size() - suffix.size());
-        candidate = std::move(*held);
+        kept = held->size() - around;
+        changed = std::move(held);
     }
-    const size_t fits = unitsThatFit(prefix, kept, suffix);
-    if (fits < kept.size()) {
-        candidate.erase(start + fits, kept.size() - fits);
+    const std::u16string_view now = changed ? std::u16string_view(*changed) : text;
+    const size_t fits =
+        unitsThatFit(now.substr(0, start), now.substr(start, kept), now.substr(start + kept));
+    if (fits < kept) {
+        if (!changed) {
+            changed = text;
+        }
+        changed->erase(start + fits, kept - fits);
     }
-    if (candidate != text) {
-        correctText(input, text, selectionOf(input).start, std::move(candidate));
+    if (changed) {
+        correctText(input, text, selectionOf(input).start, std::move(*changed));
     }
 }
 
