@@ -113,6 +113,11 @@ void NKBEditedField::applyPush(NKBEditableText& input, const std::u16string& pus
         if (base && *base == field) {
             return {true, NKBTextMerge::merge(*base, made, now)};
         }
+        if (base && made.text == *base && NKBEngineKnowledge::received(field) == *base) {
+            // An echo of what the engine received of a field holding more than that (past a
+            // U+0000, lone surrogates): the field stays.
+            return {true, {NKBTextMerge::Outcome::Field, now, std::nullopt}};
+        }
         if (!base || NKBEngineKnowledge::received(field) == *base) {
             return {true,
                     {NKBTextMerge::Outcome::Push, made,
