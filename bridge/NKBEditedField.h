@@ -36,10 +36,11 @@
 //     range through the composition callback.
 //   - the commit: the committed letters count as one insertion made when the composition began,
 //     kept as any insertion is (below), then the whole text is validated and corrected as after
-//     any edit, and reported, preceded once by the composition callback's -1, -1. Letters withdrawn instead of
-//     committed end the composition the same way and leave the text around them as it was. The
-//     committed letters are corrected at the commit itself, also while an engine request holds
-//     the report back, because only then is it known which letters were committed.
+//     any edit, and reported, preceded once by the composition callback's -1, -1. Letters
+//     withdrawn instead of committed end the composition the same way and leave the text around
+//     them as it was. The committed letters are corrected at the commit itself, also while an
+//     engine request holds the report back, because only then is it known which letters were
+//     committed.
 //   - leaving the field: finishComposition commits the marked letters and reports them at once.
 //
 // An insertion (a key, a paste, a fill, committed letters) keeps what the field allows: emoji
