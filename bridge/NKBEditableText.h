@@ -41,6 +41,13 @@ class NKBEditableText {
     // the caret.
     virtual bool placeCaret(int32_t caret) = 0;
 
+    // The engine's change of units [start, end), written around the input method's marked
+    // letters, which stay marked (moved with the text before them), the selection following.
+    // Only for a range apart from the marked letters (touching them at most). False when the
+    // platform refused it.
+    virtual bool replaceAroundMarkedText(int64_t start, int64_t end,
+                                         const std::u16string& replacement) = 0;
+
     // Commits the input method's marked letters as they stand (nothing when none are marked); the
     // input tells its delegate of the change as for any commit.
     virtual void commitMarkedText() = 0;

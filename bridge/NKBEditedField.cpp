@@ -26,6 +26,26 @@ Selection selectionOf(const NKBEditableText& input) {
     return {static_cast<int32_t>(range.start), static_cast<int32_t>(range.end)};
 }
 
+// The offset moved out of a surrogate pair to the pair's end.
+int32_t outsidePair(const std::u16string& text, int32_t offset) {
+    return static_cast<int32_t>(platform::unicode::outsidePair(text, offset));
+}
+
+// A text with its selection as an input holds it: its line breaks as NKBLineBreaks makes them,
+// the selection following, and no position inside a surrogate pair.
+NKBTextWithSelection heldAsInput(const std::u16string& text, int32_t start, int32_t end,
+                                 bool multiline) {
+    NKBTextWithSelection held{text, start, end};
+    if (auto normalized = NKBLineBreaks::normalizedWithin(text, 0, text.size(), multiline)) {
+        held.text = std::move(*normalized);
+        held.selectionStart = NKBLineBreaks::mappedOffset(text, start);
+        held.selectionEnd = NKBLineBreaks::mappedOffset(text, end);
+    }
+    held.selectionStart = outsidePair(held.text, held.selectionStart);
+    held.selectionEnd = outsidePair(held.text, held.selectionEnd);
+    return held;
+}
+
 // a + b - c in 32-bit two's-complement arithmetic, as the caret is computed.
 int32_t wrappingCaret(int32_t start, size_t resultLength, size_t textLength) {
     const auto caret = static_cast<uint32_t>(start) + static_cast<uint32_t>(resultLength) -
@@ -53,13 +73,11 @@ void NKBEditedField::configure(const NKBNativeKeyboardConfiguration& configurati
 void NKBEditedField::applyTextEditUpdate(NKBEditableText& input, const std::u16string& pushed,
                                          int32_t selectionStartPosition,
                                          int32_t selectionEndPosition, bool forced) {
-    const auto normalized =
-        NKBLineBreaks::normalizedWithin(pushed, 0, pushed.size(), input.isMultiline());
-    const std::u16string& text = normalized ? *normalized : pushed;
-    if (normalized) {
-        selectionStartPosition = NKBLineBreaks::mappedOffset(pushed, selectionStartPosition);
-        selectionEndPosition = NKBLineBreaks::mappedOffset(pushed, selectionEndPosition);
-    }
+    const NKBTextWithSelection held =
+        heldAsInput(pushed, selectionStartPosition, selectionEndPosition, input.isMultiline());
+    const std::u16string& text = held.text;
+    selectionStartPosition = held.selectionStart;
+    selectionEndPosition = held.selectionEnd;
     if (forced || lastText_ != text) {
         if (!input.writeText(text)) {
             return;
@@ -75,32 +93,120 @@ void NKBEditedField::applyTextEditUpdate(NKBEditableText& input, const std::u16s
     }
 }
 
-void NKBEditedField::applyPush(NKBEditableText& input, const std::u16string& text,
+void NKBEditedField::applyPush(NKBEditableText& input, const std::u16string& pushed,
                                int32_t selectionStartPosition, int32_t selectionEndPosition,
                                const NKBEngineKnowledge::Push& push) {
-    const auto& base = push.base;
-    if (!base || NKBEngineKnowledge::received(input.text()) == *base) {
-        applyTextEditUpdate(input, text, selectionStartPosition, selectionEndPosition, false);
+    // The engine's texts as the field holds them, so that a push made against an earlier push
+    // compares with the field as that push left it.
+    const bool multiline = input.isMultiline();
+    const NKBTextWithSelection made =
+        heldAsInput(pushed, selectionStartPosition, selectionEndPosition, multiline);
+    std::optional<std::u16string> base;
+    if (push.base) {
+        base = NKBLineBreaks::normalized(*push.base, multiline);
+    }
+    // The push as made while the field holds its base (or the engine knew nothing); merged with
+    // the player's edits otherwise.
+    const auto merge = [&]() -> std::pair<bool, NKBTextMerge::Result> {
+        const std::u16string& field = input.text();
+        const auto selection = selectionOf(input);
+        const NKBTextWithSelection now{field, selection.start, selection.end};
+        if (base && *base == field) {
+            return {true, NKBTextMerge::merge(*base, made, now)};
+        }
+        if (base && made.text == *base && NKBEngineKnowledge::received(field) == *base) {
+            // An echo of what the engine received of a field holding more than that (past a
+            // U+0000, lone surrogates): the field stays.
+            return {true, {NKBTextMerge::Outcome::Field, now, std::nullopt}};
+        }
+        if (!base || NKBEngineKnowledge::received(field) == *base) {
+            return {true,
+                    {NKBTextMerge::Outcome::Push, made,
+                     NKBTextMerge::Range{0, static_cast<int64_t>(field.size())}}};
+        }
+        return {false, NKBTextMerge::merge(*base, made, now)};
+    };
+    auto [asMade, merged] = merge();
+    if (!asMade &&
+        engineKnowledge_.reportedSince(push.number) == NKBEngineKnowledge::received(made.text)) {
+        // The engine was told this very text after it pushed: the push has nothing the player's
+        // letters since then lack.
         return;
     }
-    // The engine was told this very text after it pushed: the push has nothing the player's
-    // letters since then lack.
-    if (engineKnowledge_.reportedSince(push.number) == NKBEngineKnowledge::received(text)) {
+    if (merged.outcome == NKBTextMerge::Outcome::Field) {
+        moveCaret(input, push, made);
         return;
     }
-    if (input.markedRange()) {
+    if (const auto marked = input.markedRange()) {
+        if (keepComposition(input, *marked, merged, made)) {
+            return;
+        }
         // The player's letters are merged as committed, corrected by the field's rules.
         input.commitMarkedText();
-    }
-    const auto selection = selectionOf(input);
-    const auto merged =
-        NKBTextMerge::merge(*base, {text, selectionStartPosition, selectionEndPosition},
-                            {input.text(), selection.start, selection.end});
-    if (merged.outcome == NKBTextMerge::Outcome::Field) {
-        return;
+        merged = merge().second;
+        if (merged.outcome == NKBTextMerge::Outcome::Field) {
+            return;
+        }
     }
     applyTextEditUpdate(input, merged.value.text, merged.value.selectionStart,
                         merged.value.selectionEnd, false);
+}
+
+void NKBEditedField::moveCaret(NKBEditableText& input, const NKBEngineKnowledge::Push& push,
+                               const NKBTextWithSelection& made) {
+    const NKBTextWithSelection base = heldAsInput(*push.base, push.baseSelection.start,
+                                                  push.baseSelection.end, input.isMultiline());
+    if (made.selectionStart == base.selectionStart && made.selectionEnd == base.selectionEnd) {
+        return;
+    }
+    if (input.markedRange()) {
+        // The caret leaves the marked letters: they are committed, as any move of the caret
+        // commits them.
+        input.commitMarkedText();
+    }
+    const std::u16string& field = input.text();
+    const int32_t start =
+        outsidePair(field, NKBTextMerge::mapped(base.text, field, made.selectionStart));
+    const int32_t end =
+        outsidePair(field, NKBTextMerge::mapped(base.text, field, made.selectionEnd));
+    // The engine hears the player's letters with the caret it asked for; after a commit, with
+    // the commit's report, which follows once the push is through.
+    if (input.writeSelection(start, end) && !editHeld_) {
+        const auto selection = selectionOf(input);
+        report(field, selection.start, selection.end);
+    }
+}
+
+bool NKBEditedField::keepComposition(NKBEditableText& input, const NKBTextRange& marked,
+                                     const NKBTextMerge::Result& merged,
+                                     const NKBTextWithSelection& made) {
+    const std::u16string& field = input.text();
+    const auto selection = selectionOf(input);
+    if (merged.value.text == field) {
+        // The push only speaks of the selection: an echo of the field's own one keeps the
+        // letters marked, another one moves the caret away from them.
+        return merged.value.selectionStart == selection.start &&
+               merged.value.selectionEnd == selection.end;
+    }
+    const auto range = merged.engineRange;
+    if (!range || (range->end > marked.start && range->start < marked.end)) {
+        return false;
+    }
+    const auto replaced = static_cast<size_t>(range->end - range->start);
+    const size_t inserted = merged.value.text.size() - (field.size() - replaced);
+    const std::u16string replacement =
+        merged.value.text.substr(static_cast<size_t>(range->start), inserted);
+    if (!input.replaceAroundMarkedText(range->start, range->end, replacement)) {
+        return false;
+    }
+    // The engine hears where the marked letters and the caret now lie, unless it pushed them so.
+    const auto now = selectionOf(input);
+    const auto markedNow = input.markedRange();
+    if (input.text() != made.text || now.start != made.selectionStart ||
+        now.end != made.selectionEnd || !markedNow || markedNow->start != marked.start) {
+        reportUserEdit(input);
+    }
+    return true;
 }
 
 void NKBEditedField::reportIfEngineBehind(NKBEditableText& input, uint64_t pushNumber) {
@@ -125,7 +231,6 @@ void NKBEditedField::finishComposition(NKBEditableText& input) {
 
 bool NKBEditedField::shouldChangeText(NKBEditableText& input, uint64_t location, uint64_t length,
                                       const std::u16string& replacement) {
-    pendingCut_.reset();
     pendingEdit_.reset();
     if (const auto marked = input.markedRange()) {
         // The input method updates its own letters; the field's rules wait for the commit.
@@ -147,35 +252,20 @@ bool NKBEditedField::shouldChangeText(NKBEditableText& input, uint64_t location,
         unityCallback_->onKeyboardDone(fieldId_);
         return false;
     }
-    const size_t fits = unitsThatFit(text, replaced, replacement);
-    if (fits == 0) {
+    // Nothing fits a field already at its limit; what fits of the rest is known once the field
+    // has taken the insertion as it keeps it (keepWhatFits).
+    if (characterLimit_ != 0 && text.size() - replaced >= characterLimit_) {
         return false;
     }
-    if (input.hasFocus() && !emojisAllowed_ && NKBUtil::containsEmoji(replacement)) {
+    const bool stripEmoji =
+        input.hasFocus() && !emojisAllowed_ && NKBUtil::containsEmoji(replacement);
+    // A typed emoji is refused; a paste keeps what is not emoji.
+    if (stripEmoji && NKBUtil::removingEmoji(replacement).empty()) {
         return false;
     }
-    if (fits < replacement.size()) {
-        pendingCut_ = Cut{start, replacement.size(), fits};
-    }
-    pendingEdit_ = Edit{start, fits, text.size() - replaced + fits};
+    pendingEdit_ =
+        Edit{start, replacement.size(), text.size() - replaced + replacement.size(), stripEmoji};
     return true;
-}
-
-size_t NKBEditedField::unitsThatFit(const std::u16string& text, uint64_t replaced,
-                                    const std::u16string& insertion) const {
-    const uint64_t remaining = text.size() - replaced;
-    if (characterLimit_ == 0 || remaining + insertion.size() <= characterLimit_) {
-        return insertion.size();
-    }
-    if (remaining >= characterLimit_) {
-        return 0;
-    }
-    auto fits = static_cast<size_t>(characterLimit_ - remaining);
-    if (platform::unicode::isHighSurrogate(insertion[fits - 1]) &&
-        platform::unicode::isLowSurrogate(insertion[fits])) {
-        --fits;
-    }
-    return fits;
 }
 
 void NKBEditedField::textDidChange(NKBEditableText& input, bool requestBeingApplied) {
@@ -183,29 +273,21 @@ void NKBEditedField::textDidChange(NKBEditableText& input, bool requestBeingAppl
         const auto start = static_cast<size_t>(marked->start);
         const auto length = static_cast<size_t>(marked->end - marked->start);
         composition_ = Composition{marked->start, input.text().substr(start, length)};
-        pendingCut_.reset();
         pendingEdit_.reset();
     } else {
-        // Where the edit may have written line breaks: the units it inserted, when it is the one
-        // allowed in should-change; the whole text otherwise.
-        size_t first = 0;
-        size_t last = std::u16string::npos;
-        if (const auto composition = std::exchange(composition_, std::nullopt)) {
+        const auto composition = std::exchange(composition_, std::nullopt);
+        const auto edit = std::exchange(pendingEdit_, std::nullopt);
+        if (composition) {
             // Letters withdrawn leave the text around them as it was.
             if (!std::exchange(compositionWithdrawn_, false)) {
                 correctCommit(input, *composition);
             }
+        } else if (edit && edit->length == input.text().size()) {
+            keepWhatFits(input, edit->start, edit->inserted, edit->stripEmoji);
         } else {
-            if (pendingCut_) {
-                cutInsertion(input);
-            }
-            if (pendingEdit_ && pendingEdit_->length == input.text().size()) {
-                first = pendingEdit_->start;
-                last = first + pendingEdit_->inserted;
-            }
+            // Not the edit allowed in should-change: line breaks may lie anywhere.
+            normalizeLineBreaks(input);
         }
-        pendingEdit_.reset();
-        normalizeLineBreaks(input, first, last);
     }
     compositionWithdrawn_ = false;
     if (requestBeingApplied) {
@@ -217,41 +299,99 @@ void NKBEditedField::textDidChange(NKBEditableText& input, bool requestBeingAppl
 }
 
 void NKBEditedField::correctCommit(NKBEditableText& input, const Composition& composition) {
-    const std::u16string text = input.text();
+    const std::u16string& text = input.text();
     const auto start = static_cast<size_t>(composition.start);
-    // Letters no longer where they were marked leave nothing to check.
+    // Letters no longer where they were marked are known only as part of the text.
     if (start > text.size() ||
         text.compare(start, composition.letters.size(), composition.letters) != 0) {
+        normalizeLineBreaks(input);
         return;
     }
-    std::u16string letters =
-        emojisAllowed_ ? composition.letters : NKBUtil::removingEmoji(composition.letters);
-    letters.resize(unitsThatFit(text, composition.letters.size(), letters));
-    std::u16string result = text;
-    result.replace(start, composition.letters.size(), letters);
-    if (result != text) {
-        correctText(input, text, selectionOf(input).start, std::move(result));
+    keepWhatFits(input, start, composition.letters.size(), !emojisAllowed_);
+}
+
+void NKBEditedField::keepWhatFits(NKBEditableText& input, size_t start, size_t inserted,
+                                  bool stripEmoji) {
+    const std::u16string& text = input.text();
+    if (inserted == 0 || start + inserted > text.size()) {
+        return;
+    }
+    // The text changes only where the insertion does not stand as it is: a key that fits copies
+    // nothing.
+    const size_t around = text.size() - inserted;
+    std::optional<std::u16string> changed;
+    size_t kept = inserted;
+    if (stripEmoji) {
+        const std::u16string_view whole(text);
+        const std::u16string letters = NKBUtil::removingEmoji(whole.substr(start, inserted));
+        kept = letters.size();
+        changed.emplace();
+        changed->reserve(text.size());
+        changed->append(whole.substr(0, start))
+            .append(letters)
+            .append(whole.substr(start + inserted));
+    }
+    if (auto held = NKBLineBreaks::normalizedWithin(changed ? *changed : text, start, start + kept,
+                                                    input.isMultiline())) {
+        kept = held->size() - around;
+        changed = std::move(held);
+    }
+    const std::u16string_view now = changed ? std::u16string_view(*changed) : text;
+    const size_t fits =
+        unitsThatFit(now.substr(0, start), now.substr(start, kept), now.substr(start + kept));
+    if (fits < kept) {
+        if (!changed) {
+            changed = text;
+        }
+        changed->erase(start + fits, kept - fits);
+    }
+    if (changed) {
+        correctText(input, text, selectionOf(input).start, std::move(*changed));
     }
 }
 
-void NKBEditedField::cutInsertion(NKBEditableText& input) {
-    const Cut cut = *std::exchange(pendingCut_, std::nullopt);
-    const std::u16string& text = input.text();
-    if (cut.start + cut.length > text.size()) {
-        return;
+size_t NKBEditedField::unitsThatFit(std::u16string_view prefix, std::u16string_view insertion,
+                                    std::u16string_view suffix) {
+    const uint64_t around = prefix.size() + suffix.size();
+    // Only custom rules make a text longer than the units they judge (a replacement beyond
+    // U+FFFF); any other kind keeps at most what it is given.
+    const bool mayGrow = characterValidation_ == NKBCharacterValidationCustom;
+    if (characterLimit_ == 0 || (!mayGrow && around + insertion.size() <= characterLimit_)) {
+        return insertion.size();
     }
-    std::u16string result = text;
-    result.erase(cut.start + cut.kept, cut.length - cut.kept);
-    input.replaceText(std::move(result));
-    const auto caret = static_cast<int32_t>(cut.start + cut.kept);
-    if (!input.placeCaret(caret)) {
-        log_("iOS: Failed to change caret: " + std::to_string(caret));
+    // The length the field keeps with the first `units` of the insertion, validated as its
+    // report will be.
+    std::u16string text;
+    const auto keptLength = [&](size_t units) -> uint64_t {
+        if (characterValidation_ == NKBCharacterValidationNone) {
+            return around + units;
+        }
+        text.assign(prefix).append(insertion.substr(0, units)).append(suffix);
+        const auto caret = static_cast<int32_t>(prefix.size() + units);
+        textValidator_.validate(u"", text, caret, -1);
+        return textValidator_.resultText().size();
+    };
+    if (keptLength(insertion.size()) <= characterLimit_) {
+        return insertion.size();
     }
+    // The most units that fit, never ending inside a surrogate pair.
+    size_t low = 0;
+    size_t high = insertion.size();
+    while (low + 1 < high) {
+        const size_t middle = low + (high - low) / 2;
+        (keptLength(middle) <= characterLimit_ ? low : high) = middle;
+    }
+    if (low > 0 && low < insertion.size() &&
+        platform::unicode::isHighSurrogate(insertion[low - 1]) &&
+        platform::unicode::isLowSurrogate(insertion[low])) {
+        --low;
+    }
+    return low;
 }
 
-void NKBEditedField::normalizeLineBreaks(NKBEditableText& input, size_t first, size_t last) {
+void NKBEditedField::normalizeLineBreaks(NKBEditableText& input) {
     const std::u16string& text = input.text();
-    if (auto result = NKBLineBreaks::normalizedWithin(text, first, last, input.isMultiline())) {
+    if (auto result = NKBLineBreaks::normalizedWithin(text, 0, text.size(), input.isMultiline())) {
         correctText(input, text, selectionOf(input).start, std::move(*result));
     }
 }
@@ -294,7 +434,7 @@ void NKBEditedField::reportUserEdit(NKBEditableText& input) {
 
 void NKBEditedField::report(const std::u16string& text, int32_t start, int32_t end) {
     // Known before the engine hears it: a push made from inside the callback is made against it.
-    engineKnowledge_.reported(text);
+    engineKnowledge_.reported(text, {start, end});
     unityCallback_->onTextEditUpdate(text, start, end, fieldId_);
     lastText_ = text;
     lastSelectionStartPosition_ = start;

@@ -5,10 +5,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "bridge/NKBEditableText.h"
 #include "bridge/NKBEngineKnowledge.h"
 #include "bridge/NKBNativeKeyboardConfiguration.h"
+#include "bridge/NKBTextMerge.h"
 #include "bridge/NKBUnityCallback.h"
 #include "validation/NKBTextValidator.h"
 
@@ -32,25 +34,29 @@
 //   - did-change: no validation, no rewrite, no clearing of the undo history. The engine hears
 //     the text and selection as they are (it draws the marked letters), preceded by the marked
 //     range through the composition callback.
-//   - the commit: the committed letters count as one insertion made when the composition began.
-//     Emoji are removed from them when the field does not allow them and they are cut to the
-//     character limit, then the whole text is validated and corrected as after any edit, and
-//     reported, preceded once by the composition callback's -1, -1. Letters withdrawn instead of
-//     committed end the composition the same way and leave the text around them as it was. The
-//     committed letters are corrected at the commit itself, also while an engine request holds
-//     the report back, because only then is it known which letters were committed.
+//   - the commit: the committed letters count as one insertion made when the composition began,
+//     kept as any insertion is (below), then the whole text is validated and corrected as after
+//     any edit, and reported, preceded once by the composition callback's -1, -1. Letters
+//     withdrawn instead of committed end the composition the same way and leave the text around
+//     them as it was. The committed letters are corrected at the commit itself, also while an
+//     engine request holds the report back, because only then is it known which letters were
+//     committed.
 //   - leaving the field: finishComposition commits the marked letters and reports them at once.
 //
-// The character limit bounds the player's edits: an insertion that would pass it is cut to what
-// fits (never inside a surrogate pair; refused when nothing fits). The engine's texts keep their
-// length.
+// An insertion (a key, a paste, a fill, committed letters) keeps what the field allows: emoji
+// are taken out where the field does not allow them (a key that is one is refused), line breaks
+// become what the input holds, and the character limit counts what the field keeps once
+// validated: the insertion is cut to what fits then (never inside a surrogate pair; refused when
+// the field is already at the limit). The engine's texts keep their length.
 //
 // Line breaks: the input holds them as NKBLineBreaks makes them (none in a single-line input),
 // the engine's texts and the player's edits alike.
 //
 // The engine's pushes are merged with the player's edits made since the text the push was made
-// against (NKBTextMerge), and whenever the field ends different from what the engine last knew,
-// the engine is told.
+// against (NKBTextMerge), both as the input holds the engine's texts, and whenever the field ends
+// different from what the engine last knew, the engine is told. While letters are marked, a push
+// that leaves them (an echo, a change apart from them) keeps them marked; one that changes them or
+// moves the caret commits them first. No position inside a surrogate pair is written.
 //
 // Held edits. While an engine request is being applied a user's edit is neither validated nor
 // reported; it is remembered instead, and handled later as an edit of the input as it then
@@ -128,21 +134,34 @@ class NKBEditedField {
         std::u16string letters;
     };
 
-    // A commit of marked text: removes emoji from the committed letters where the field does not
-    // allow them and cuts them to the character limit.
+    // A push of the text it was made against, while the player has changed it: when the push
+    // moves the selection the engine knew, the player's letters stay and the selection goes
+    // where the push puts it, moved with the player's change.
+    void moveCaret(NKBEditableText& input, const NKBEngineKnowledge::Push& push,
+                   const NKBTextWithSelection& made);
+
+    // A push while letters are marked: when it leaves them (an echo, or a change apart from
+    // them), writes it around them, keeps them marked and reports the field; false when the push
+    // touches them (or moves the caret away), which ends the composition first.
+    bool keepComposition(NKBEditableText& input, const NKBTextRange& marked,
+                         const NKBTextMerge::Result& merged, const NKBTextWithSelection& made);
+
+    // A commit of marked text: its letters are kept as keepWhatFits keeps an insertion.
     void correctCommit(NKBEditableText& input, const Composition& composition);
 
-    // Units of `insertion` that fit when `replaced` units of the input's text give way to it,
-    // never ending inside a surrogate pair.
-    size_t unitsThatFit(const std::u16string& text, uint64_t replaced,
-                        const std::u16string& insertion) const;
+    // The player's insertion of `inserted` units at `start` (a key, a paste, a fill, committed
+    // letters), as the field keeps it: emoji taken out when `stripEmoji`, line breaks as the
+    // input holds them, then cut to what fits the character limit once validated, so that the
+    // limit counts what the field keeps.
+    void keepWhatFits(NKBEditableText& input, size_t start, size_t inserted, bool stripEmoji);
 
-    // Removes the part of the last insertion that did not fit the limit.
-    void cutInsertion(NKBEditableText& input);
+    // Units of `insertion` that fit the limit between `prefix` and `suffix` once the whole is
+    // validated, never ending inside a surrogate pair.
+    size_t unitsThatFit(std::u16string_view prefix, std::u16string_view insertion,
+                        std::u16string_view suffix);
 
-    // Writes the input's line breaks as it holds them, where the units outside [first, last) hold
-    // them so already.
-    void normalizeLineBreaks(NKBEditableText& input, size_t first, size_t last);
+    // Writes the input's line breaks as it holds them.
+    void normalizeLineBreaks(NKBEditableText& input);
 
     // Tells the engine the text and selection, which become the agreed values.
     void report(const std::u16string& text, int32_t start, int32_t end);
@@ -174,19 +193,13 @@ class NKBEditedField {
     std::optional<Composition> composition_;
     // The input method asked to replace all its marked letters by nothing: they are withdrawn.
     bool compositionWithdrawn_ = false;
-    // An insertion allowed in part: where it starts, its length and how much of it fits.
-    struct Cut {
-        size_t start = 0;
-        size_t length = 0;
-        size_t kept = 0;
-    };
-    std::optional<Cut> pendingCut_;
-    // The edit allowed in should-change: where its units start, how many of them are kept and
-    // the length of the text it leaves.
+    // The edit allowed in should-change: where its units start, how many were inserted, the
+    // length of the text it leaves and whether emoji are to be taken out of it.
     struct Edit {
         size_t start = 0;
         size_t inserted = 0;
         size_t length = 0;
+        bool stripEmoji = false;
     };
     std::optional<Edit> pendingEdit_;
     // The engine has been told of a marked range and not yet of the composition's end.

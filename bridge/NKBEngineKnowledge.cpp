@@ -6,8 +6,9 @@
 #include "platform/Unicode.h"
 #include "util/Extensions.h"
 
-void NKBEngineKnowledge::reported(std::u16string_view text) {
+void NKBEngineKnowledge::reported(std::u16string_view text, Selection selection) {
     const std::lock_guard lock(mutex_);
+    selection_ = selection;
     // Written over the last text, whose room it reuses: a key's report copies nothing more.
     if (!text_) {
         text_.emplace();
@@ -36,6 +37,7 @@ void NKBEngineKnowledge::fieldStarted() {
     const std::lock_guard lock(mutex_);
     keepLastReport();
     text_ = lastPushed_;
+    selection_ = lastPushedSelection_;
 }
 
 std::optional<std::u16string> NKBEngineKnowledge::knownAfter(uint64_t number) const {

@@ -13,10 +13,20 @@
 // receives them (see received).
 class NKBEngineKnowledge {
   public:
+    // A selection in UTF-16 units.
+    struct Selection {
+        int32_t start = 0;
+        int32_t end = 0;
+
+        friend bool operator==(const Selection&, const Selection&) = default;
+    };
+
     // A push as it was made: the text it was made against (none while the engine has neither
-    // pushed nor been told anything) and its number, counting every push and show.
+    // pushed nor been told anything) with that text's selection, and its number, counting every
+    // push and show.
     struct Push {
         std::optional<std::u16string> base;
+        Selection baseSelection;
         uint64_t number = 0;
     };
 
@@ -24,16 +34,18 @@ class NKBEngineKnowledge {
     // made against and queues it, under the knowledge's lock, so that pushes from several threads
     // are queued in the order in which they became known.
     template <typename Enqueue>
-    void pushed(std::u16string_view text, Enqueue&& enqueue) {
+    void pushed(std::u16string_view text, Selection selection, Enqueue&& enqueue) {
         std::u16string now = received(text);
         const std::lock_guard lock(mutex_);
         keepLastReport();
         lastPushed_ = now;
-        enqueue(Push{std::exchange(text_, std::move(now)), ++pushes_});
+        lastPushedSelection_ = selection;
+        enqueue(Push{std::exchange(text_, std::move(now)), std::exchange(selection_, selection),
+                     ++pushes_});
     }
 
-    // The bridge reported `text` to the engine.
-    void reported(std::u16string_view text);
+    // The bridge reported `text` and `selection` to the engine.
+    void reported(std::u16string_view text, Selection selection);
 
     // The last text reported to the engine after push `number` was made, which the push could not
     // know of; none when nothing has been reported since.
@@ -61,8 +73,10 @@ class NKBEngineKnowledge {
 
     mutable std::mutex mutex_;
     std::optional<std::u16string> text_;
-    // The text of the engine's last push or show.
+    Selection selection_;
+    // The text and selection of the engine's last push or show.
     std::optional<std::u16string> lastPushed_;
+    Selection lastPushedSelection_;
     uint64_t pushes_ = 0;
     // The last report (text_ itself while textIsLastReport_) and the number of pushes made
     // before it.

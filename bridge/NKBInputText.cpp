@@ -64,3 +64,14 @@ bool NKBInputText::placeCaret(int32_t caret) {
         return false;
     }
 }
+
+bool NKBInputText::replaceAroundMarkedText(int64_t start, int64_t end,
+                                           const std::u16string& replacement) {
+    try {
+        input_.replaceOutsideMarkedText(
+            {static_cast<uint64_t>(start), static_cast<uint64_t>(end - start)}, replacement);
+        return true;
+    } catch (const platform::Exception&) {
+        return false;
+    }
+}

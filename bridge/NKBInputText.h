@@ -25,6 +25,8 @@ class NKBInputText final : public NKBEditableText {
     bool writeSelection(int32_t start, int32_t end) override;
     void replaceText(std::u16string text) override;
     bool placeCaret(int32_t caret) override;
+    bool replaceAroundMarkedText(int64_t start, int64_t end,
+                                 const std::u16string& replacement) override;
     void commitMarkedText() override { input_.unmarkText(); }
 
   private:

@@ -32,11 +32,13 @@ void NKBNativeKeyboard::showKeyboard(std::optional<std::u16string> text,
         return;
     }
     // The show's text is the engine's latest word on the field, as a push is.
-    field_.engineKnowledge().pushed(*text, [&](const NKBEngineKnowledge::Push& push) {
-        unityEventQueue_->enqueue(std::make_shared<NKBKeyboardShowEvent>(
-            std::move(text), selectionStartPosition, selectionEndPosition, std::move(configuration),
-            push.number));
-    });
+    field_.engineKnowledge().pushed(
+        *text, {selectionStartPosition, selectionEndPosition},
+        [&](const NKBEngineKnowledge::Push& push) {
+            unityEventQueue_->enqueue(std::make_shared<NKBKeyboardShowEvent>(
+                std::move(text), selectionStartPosition, selectionEndPosition,
+                std::move(configuration), push.number));
+        });
     updateSchedule_.hurry();
 }
 
@@ -59,10 +61,11 @@ void NKBNativeKeyboard::restoreKeyboard() {
 
 void NKBNativeKeyboard::updateTextEdit(std::u16string text, int32_t selectionStartPosition,
                                        int32_t selectionEndPosition) {
-    field_.engineKnowledge().pushed(text, [&](NKBEngineKnowledge::Push push) {
-        unityEventQueue_->enqueue(std::make_shared<NKBTextEditUpdateEvent>(
-            std::move(text), selectionStartPosition, selectionEndPosition, std::move(push)));
-    });
+    field_.engineKnowledge().pushed(
+        text, {selectionStartPosition, selectionEndPosition}, [&](NKBEngineKnowledge::Push push) {
+            unityEventQueue_->enqueue(std::make_shared<NKBTextEditUpdateEvent>(
+                std::move(text), selectionStartPosition, selectionEndPosition, std::move(push)));
+        });
     updateSchedule_.hurry();
 }
 

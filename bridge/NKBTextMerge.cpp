@@ -54,16 +54,18 @@ NKBTextMerge::Result NKBTextMerge::merge(const std::u16string& base,
                                          const NKBTextWithSelection& push,
                                          const NKBTextWithSelection& field) {
     if (field.text == base) {
-        return {Outcome::Push, push};
+        const Change engine = changeBetween(base, push.text);
+        return {Outcome::Push, push,
+                Range{static_cast<int64_t>(engine.start), static_cast<int64_t>(engine.end)}};
     }
     if (push.text == base) {
-        return {Outcome::Field, field};
+        return {Outcome::Field, field, std::nullopt};
     }
     const Change engine = changeBetween(base, push.text);
     const Change player = changeBetween(base, field.text);
     const bool engineFirst = engine.end <= player.start;
     if (!engineFirst && player.end > engine.start) {
-        return {Outcome::Push, push};
+        return {Outcome::Push, push, std::nullopt};
     }
 
     const Change& first = engineFirst ? engine : player;
@@ -90,5 +92,18 @@ NKBTextMerge::Result NKBTextMerge::merge(const std::u16string& base,
         return toInt32(rangeStart + static_cast<int64_t>(engine.inserted));
     };
     return {Outcome::Combined,
-            {std::move(text), map(field.selectionStart), map(field.selectionEnd)}};
+            {std::move(text), map(field.selectionStart), map(field.selectionEnd)},
+            Range{rangeStart, rangeEnd}};
+}
+
+int32_t NKBTextMerge::mapped(const std::u16string& base, const std::u16string& changed,
+                             int32_t position) {
+    const Change change = changeBetween(base, changed);
+    if (position <= static_cast<int64_t>(change.start)) {
+        return position;
+    }
+    if (position >= static_cast<int64_t>(change.end)) {
+        return toInt32(position + change.growth());
+    }
+    return toInt32(static_cast<int64_t>(change.start + change.inserted));
 }

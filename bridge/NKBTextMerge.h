@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // Text and selection (UTF-16 units) as one side holds them.
@@ -27,11 +28,28 @@ class NKBTextMerge {
         Combined,  // both changes, with the player's selection mapped through the engine's
     };
 
+    // Units [start, end) of a text.
+    struct Range {
+        int64_t start = 0;
+        int64_t end = 0;
+    };
+
     struct Result {
         Outcome outcome;
         NKBTextWithSelection value;
+        // Where the value is the field with only the engine's change made (the push as made on
+        // the base the field still holds, or both changes combined): the field's units that the
+        // engine's change replaces. None when the push overwrote the player's change or nothing
+        // changed.
+        std::optional<Range> engineRange;
     };
 
     static Result merge(const std::u16string& base, const NKBTextWithSelection& push,
                         const NKBTextWithSelection& field);
+
+    // Where a position in `base` lies in `changed`, taking their difference as one replaced
+    // range: before it the position stays, after it it moves with the text, inside it it goes to
+    // the end of the replacement.
+    static int32_t mapped(const std::u16string& base, const std::u16string& changed,
+                          int32_t position);
 };

@@ -7,9 +7,12 @@
 // engine also pushes while the user types (echoes of what it received, rewrites, clears), and
 // the clock runs in steps shorter than the update's period so that after every update (no
 // request queued or being applied, no edit held back) the engine's last knowledge (the last text
-// it received, or its own later push or show) must equal the field. No edit of the user's leaves
-// a text longer than the field's character limit outside a composition, and no text reported
-// holds half a surrogate pair unless the user typed one.
+// it received, or its own later push or show) must equal the field, also after a second
+// initialize. No edit of the user's leaves a text longer than the field's character limit
+// outside a composition, and no field or text reported holds half a surrogate pair unless the
+// user or the engine entered one. The engine also composes words as a phone keyboard does, a
+// letter at a time, echoing each report while the letters are marked: the marked letters must
+// stay the word composed so far, with the text around them as it was.
 //
 // The engine's picture of the keyboard: after every update at which the keyboard has settled
 // (neither coming nor going) and the bridge waits for none (Hidden or Visible, nothing queued,
@@ -310,13 +313,14 @@ struct CommandLetter {
         EchoPush,      // an update with the text and selection the engine last received
         RewritePush,   // an update of what the engine last knew, one range replaced
         ClearPush,     // an update of an empty text
+        EchoedWord,    // a word composed a letter at a time, each report echoed while marked
     } action;
     CommandKind kind;
 };
 
 using Action = CommandLetter::Action;
 
-constexpr std::array<CommandLetter, 36> commandLetters = {{
+constexpr std::array<CommandLetter, 37> commandLetters = {{
     {'i', Action::Scenario, CommandKind::Init},
     {'I', Action::ReactiveInit, CommandKind::Init},
     {'e', Action::Scenario, CommandKind::EnableUpdates},
@@ -330,6 +334,7 @@ constexpr std::array<CommandLetter, 36> commandLetters = {{
     {'P', Action::EchoPush, CommandKind::Update},
     {'R', Action::RewritePush, CommandKind::Update},
     {'Z', Action::ClearPush, CommandKind::Update},
+    {'W', Action::EchoedWord, CommandKind::Compose},
     {'q', Action::Scenario, CommandKind::RequestUpdate},
     {'k', Action::Scenario, CommandKind::EnableHardwareUpdates},
     {'K', Action::Scenario, CommandKind::DisableHardwareUpdates},
@@ -547,7 +552,6 @@ class Session {
                            (configuration ? escaped(*configuration) : "NULL") + ")";
                 });
                 noteShow(Extensions::fromUnityStringReplacing(text.c_str()));
-                noteConfiguration(configuration.value_or(std::string()));
                 NKBShowKeyboard(text.c_str(), start, end,
                                 configuration ? configuration->c_str() : nullptr);
                 return;
@@ -584,6 +588,9 @@ class Session {
             case Action::ClearPush:
                 run({CommandKind::Update, {std::u16string(), 0, 0}});
                 return;
+            case Action::EchoedWord:
+                playEchoedWord(in);
+                return;
             case Action::ConfigShow: {
                 std::u16string text = readText(in, maxTextUnits);
                 const int32_t start = readInt(in);
@@ -614,6 +621,71 @@ class Session {
             case Action::Scenario:
                 run(readArguments(command.kind, in));
                 return;
+        }
+    }
+
+    // A word composed a letter (a code point) at a time, as a phone keyboard composes, with the
+    // engine echoing what it last received a few milliseconds after each letter and the update
+    // applying the echoes in between; committed at the end or left marked. While the letters stay
+    // marked in the engine's field they must be the word so far, the text around them as it was
+    // before the word began.
+    void playEchoedWord(ByteReader& in) {
+        const std::u16string word = readText(in, maxTypedUnits);
+        const double pause = 0.005 + in.byte() % 16 * 0.005;
+        const bool commit = in.byte() % 4 != 0;
+        const auto controller = NKBNativeKeyboard::getInstance();
+        const auto watched = watchedField();
+        // The word is checked only where nothing but the echoes can change the field meanwhile.
+        const bool checked = controller && watched && !watched->markedTextRange() &&
+                             NKBNativeKeyboardTestPeer::queuedRequests(*controller) == 0 &&
+                             NKBNativeKeyboardTestPeer::showsProcessed(*controller) == showsMade_;
+        const std::u16string before = watched ? watched->text() : std::u16string();
+        const auto selection =
+            watched ? watched->selectedTextRange() : platform::TextRange{{0}, {0}};
+        const uint64_t shows =
+            controller ? NKBNativeKeyboardTestPeer::showsProcessed(*controller) : 0;
+        bool composing = checked;
+        const auto checkMarked = [&](size_t letters) {
+            if (!composing) {
+                return;
+            }
+            const auto now = NKBNativeKeyboard::getInstance();
+            const auto focused = scope_.application().firstResponder();
+            if (now != controller || focused != watched ||
+                NKBNativeKeyboardTestPeer::showsProcessed(*controller) != shows) {
+                composing = false;  // the field was left, which commits the letters
+                return;
+            }
+            const auto marked = watched->markedTextRange();
+            const auto start = selection.start.offset;
+            const std::u16string expected =
+                before.substr(0, static_cast<size_t>(start)) + word.substr(0, letters) +
+                before.substr(static_cast<size_t>(selection.end.offset));
+            if (!marked || marked->start.offset != start ||
+                marked->end.offset != start + static_cast<int64_t>(letters) ||
+                watched->text() != expected) {
+                fail("composing " + scenario::Transcript::quote(word.substr(0, letters)) +
+                     " with an echoing engine, the field holds " +
+                     scenario::Transcript::quote(watched->text()) + " where " +
+                     scenario::Transcript::quote(expected) + " was meant");
+            }
+        };
+        for (size_t letters = 0; letters < word.size();) {
+            letters += platform::unicode::codePointAt(word, letters).units;
+            run({CommandKind::Compose, {word.substr(0, letters)}});
+            if (composing && !watched->markedTextRange()) {
+                composing = false;  // refused: a full field, an emoji, the done key
+            }
+            checkMarked(letters);
+            wait(pause);
+            checkMarked(letters);
+            run({CommandKind::Update,
+                 {lastReceived_.text, lastReceived_.selectionStart, lastReceived_.selectionEnd}});
+            wait(pause);
+            checkMarked(letters);
+        }
+        if (commit) {
+            run({CommandKind::Commit, {}});
         }
     }
 
@@ -665,6 +737,11 @@ class Session {
         noteEngineCommand(command);
         if (!isUserEdit(command.kind)) {
             runner_.execute(command);
+            if (command.kind == CommandKind::Init) {
+                // What the bridge being replaced reported as it let its field go was of that
+                // field.
+                forgetEngineKnowledge();
+            }
             checkEngineKnowsField();
             noteKeyboard();
             return;
@@ -672,8 +749,8 @@ class Session {
         const bool entersText = command.kind == CommandKind::Type ||
                                 command.kind == CommandKind::Paste ||
                                 command.kind == CommandKind::Compose;
-        if (entersText && hasLoneSurrogate(command.text(0))) {
-            loneSurrogateExpected_ = true;
+        if (entersText) {
+            noteEnteredText(command.text(0));
         }
         const auto watched = watchedField();
         const std::u16string textBefore = watched ? watched->text() : std::u16string();
@@ -760,6 +837,13 @@ class Session {
         }
     }
 
+    // A lone surrogate entered may then be in the field and its reports.
+    void noteEnteredText(std::u16string_view text) {
+        if (hasLoneSurrogate(text)) {
+            loneSurrogateExpected_ = true;
+        }
+    }
+
     // A show starts a new field: until the controller has processed it, what the engine hears is
     // of the field being left.
     void noteShow(const std::optional<std::u16string>& text) {
@@ -775,9 +859,6 @@ class Session {
                 // The hold's focus comes 0.1 s on and goes 3.5 s later; then its keyboard goes.
                 focusHeldUntil_ = now() + 0.1 + 3.5 + 1.0 + 0.15;
                 break;
-            case CommandKind::Init:
-                forgetEngineKnowledge();
-                break;
             case CommandKind::Update:
                 noteEngineText(Extensions::fromUnityString(
                     scenario::Utf8Codec::encode(command.text(0)).c_str()));
@@ -785,22 +866,13 @@ class Session {
             case CommandKind::Show:
                 noteShow(Extensions::fromUnityStringReplacing(
                     scenario::Utf8Codec::encode(command.text(0)).c_str()));
-                noteConfiguration(command.config(3));
                 break;
             default:
                 break;
         }
     }
 
-    void noteConfiguration(std::string_view configuration) {
-        if (configuration.find("characterValidator") != std::string_view::npos) {
-            loneSurrogateExpected_ = true;
-        }
-    }
-
-    // A new bridge knows nothing of what the engine was told before. A bridge made while another
-    // existed leaves the other's views in the window, whose edits (one may keep the focus) still
-    // reach the engine beside the new field: the engine's knowledge is no longer checked.
+    // A new bridge knows nothing of what the engine was told before.
     void forgetEngineKnowledge() {
         controllerReplaced_ = ++initializations_ > 1;
         engineBelievesShown_ = false;
@@ -815,7 +887,7 @@ class Session {
     // the controller's current one (a controller made again leaves its predecessor's views).
     void checkEngineKnowsField() {
         const auto controller = NKBNativeKeyboard::getInstance();
-        if (!controller || !engineKnows_ || controllerReplaced_ ||
+        if (!controller || !engineKnows_ ||
             NKBNativeKeyboardTestPeer::queuedRequests(*controller) != 0 ||
             NKBNativeKeyboardTestPeer::requestBeingApplied(*controller) ||
             NKBNativeKeyboardTestPeer::field(*controller).holdsEdit()) {
@@ -920,6 +992,12 @@ class Session {
             fail("a report's text does not read back: " + quoted);
         }
         std::u16string text = scenario::Utf8Codec::decodeLenient(parsed.get<std::string>());
+        // Reported from a field holding half a pair, the report holds U+FFFD in its place.
+        if (const auto controller = NKBNativeKeyboard::getInstance();
+            controller && !loneSurrogateExpected_ &&
+            hasLoneSurrogate(NKBNativeKeyboardTestPeer::currentView(*controller).text())) {
+            fail("a report was made from a field holding half a surrogate pair: " + quoted);
+        }
         lastReceived_ = {text, std::stoi(std::string(body.substr(startSpace + 1))),
                          std::stoi(std::string(body.substr(endSpace + 1)))};
         const auto controller = NKBNativeKeyboard::getInstance();
@@ -957,18 +1035,20 @@ class Session {
     };
     Received lastReceived_;
     std::optional<std::u16string> engineKnows_;
-    int initializations_ = 0;
-    bool controllerReplaced_ = false;
     // Shows the engine has made on the current controller (each is processed in turn).
     uint64_t showsMade_ = 0;
-    // The user typed, pasted or composed a lone surrogate, or a show brought custom rules (whose
-    // replacement values may be one): the field may then hold one.
+    // The user or the engine entered a lone surrogate: the field and its reports may then hold
+    // one.
     bool loneSurrogateExpected_ = false;
     double secondsLeft_ = maxVirtualSeconds;
     // What the engine last heard of the keyboard (onKeyboardShow against hide and cancel, and
     // the height in points the bridge held when it reported), and the keyboard itself.
     bool engineBelievesShown_ = false;
     uint64_t engineHeight_ = 0;
+    // The picture is checked on the session's first bridge: one made again starts from a keyboard
+    // it did not see come or go.
+    int initializations_ = 0;
+    bool controllerReplaced_ = false;
     platform::SystemKeyboard::State keyboardState_ = platform::SystemKeyboard::State::Hidden;
     double keyboardStateSince_ = 0;
     double longestAnimation_ = 0;

@@ -6,6 +6,7 @@
 
 #include "platform/Application.h"
 #include "platform/InputBinding.h"
+#include "platform/Unicode.h"
 
 namespace platform {
 
@@ -125,12 +126,45 @@ void TextInput::setMarkedText(const std::u16string& markedText, Range selectedRa
     const uint64_t first = std::min<uint64_t>(selectedRange.location, markedText.size());
     const uint64_t last =
         first + std::min<uint64_t>(selectedRange.length, markedText.size() - first);
-    selectionStart_ = start + static_cast<int64_t>(first);
-    selectionEnd_ = start + static_cast<int64_t>(last);
+    selectionStart_ = unicode::outsidePair(text_, start + static_cast<int64_t>(first));
+    selectionEnd_ = unicode::outsidePair(text_, start + static_cast<int64_t>(last));
     undoManager_.registerAction();
     notifyTextObservers();
     inputBinding::changed(*this);
     didChange();
+}
+
+void TextInput::replaceOutsideMarkedText(Range range, const std::u16string& replacement) {
+    const auto size = static_cast<uint64_t>(text_.size());
+    const auto start = static_cast<int64_t>(std::min(range.location, size));
+    const auto end =
+        start + static_cast<int64_t>(std::min(range.length, size - static_cast<uint64_t>(start)));
+    if (markedRange_ && end > markedRange_->start.offset && start < markedRange_->end.offset) {
+        unmarkText();
+    }
+    replaceClamped(range, replacement);
+    const int64_t growth = static_cast<int64_t>(replacement.size()) - (end - start);
+    const bool marksMove = markedRange_ && end <= markedRange_->start.offset;
+    // A position among the marked letters moves with them; any other after the range moves with
+    // the text, and one inside it goes to the replacement's end.
+    const auto moved = [&](int64_t offset) {
+        if (markedRange_ && offset >= markedRange_->start.offset &&
+            offset <= markedRange_->end.offset) {
+            return marksMove ? offset + growth : offset;
+        }
+        if (offset <= start) {
+            return offset;
+        }
+        return offset >= end ? offset + growth : start + static_cast<int64_t>(replacement.size());
+    };
+    selectionStart_ = unicode::outsidePair(text_, moved(selectionStart_));
+    selectionEnd_ = unicode::outsidePair(text_, moved(selectionEnd_));
+    if (marksMove) {
+        markedRange_ =
+            TextRange{{markedRange_->start.offset + growth}, {markedRange_->end.offset + growth}};
+    }
+    notifyTextObservers();
+    inputBinding::changed(*this);
 }
 
 void TextInput::unmarkText() {
@@ -146,8 +180,9 @@ int64_t TextInput::clampOffset(int64_t offset) const {
 }
 
 void TextInput::selectOffsets(int64_t start, int64_t end) {
-    start = clampOffset(start);
-    end = clampOffset(end);
+    // Never between the halves of a surrogate pair: a key there would part them.
+    start = unicode::outsidePair(text_, clampOffset(start));
+    end = unicode::outsidePair(text_, clampOffset(end));
     selectionStart_ = std::min(start, end);
     selectionEnd_ = std::max(start, end);
     inputBinding::changed(*this);

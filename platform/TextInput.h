@@ -85,6 +85,13 @@ class TextInput : public View {
     // marked nothing happens.
     void unmarkText();
 
+    // A program replaces `range` (clamped into the text) while the input method composes
+    // elsewhere: when the range lies apart from the marked text (touching it at most), the marked
+    // letters stay marked and, with the selection, move with the text before them; otherwise the
+    // marked text is committed first, as setText does. No delegate is asked or told, no undo action
+    // is recorded.
+    void replaceOutsideMarkedText(Range range, const std::u16string& replacement);
+
     // The marked range, or none when nothing is marked.
     std::optional<TextRange> markedTextRange() const { return markedRange_; }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,19 @@ constexpr bool isHighSurrogate(char16_t unit) {
 
 constexpr bool isLowSurrogate(char16_t unit) {
     return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// An offset into a UTF-16 text that never parts the halves of a surrogate pair: an offset between
+// them moves to the pair's end, so that the character is passed whole, as a caret that stepped
+// into it meant; any other offset (also one outside the text) is returned unchanged.
+constexpr int64_t outsidePair(std::u16string_view text, int64_t offset) {
+    if (offset > 0 && static_cast<uint64_t>(offset) < text.size()) {
+        const auto index = static_cast<size_t>(offset);
+        if (isHighSurrogate(text[index - 1]) && isLowSurrogate(text[index])) {
+            return offset + 1;
+        }
+    }
+    return offset;
 }
 
 // A code point read from a text, and how many code units it took there (UTF-16 units or UTF-8

@@ -27,7 +27,12 @@
  *
  * Positions
  *   Text positions, selections and lengths count UTF-16 code units from the start of the text,
- *   also in the callbacks: they are not byte offsets into the UTF-8 buffers.
+ *   also in the callbacks: they are not byte offsets into the UTF-8 buffers. A character beyond
+ *   U+FFFF (most emoji) takes two units, a surrogate pair, and no position of the field ever lies
+ *   between them: a position there (a show's or a push's selection, the player's, the platform's)
+ *   moves to the pair's end. That is the edge a caret stepping through the text one unit at a
+ *   time was headed for, and a key typed there lands after the whole character instead of
+ *   parting it (the engine learns the moved position with the next text report).
  *
  * Threads
  *   - "main thread" below is the platform's main thread, the thread that runs the application's
@@ -221,10 +226,21 @@ NKB_EXPORT void NKBRestoreKeyboard(void);
  *     different places are both kept (an insertion at the edge of the other side's range counts
  *     as a different place), the player's selection following the engine's change; where they
  *     overlap, the push wins, its selection included.
- * Whenever the field ends different from the pushed text, NKBTextEditUpdateCallback reports the
- * field, so that after every update the text the engine last received is the field's. Line
- * breaks in the engine's texts become what the field's input holds (the README's field
- * configuration, "lineType").
+ * A push of the text it was made against with another selection than the engine knew with it
+ * only moves the caret: the player's letters stay, and the selection goes where the push puts
+ * it, moved with them. Whenever the field ends different from the pushed text,
+ * NKBTextEditUpdateCallback reports the field, so that after every update the text the engine
+ * last received is the field's. Line breaks in the engine's texts become what the field's input
+ * holds (the README's field configuration, "lineType"), and a push is compared with the field as
+ * the field holds the engine's texts, so a push made against an earlier one with a line break
+ * applies as made.
+ *
+ * While an input method has letters marked (NKBCompositionCallback) a push never doubles, drops
+ * or reorders them: an echo changes nothing and the composition goes on; a change of the text
+ * apart from the marked letters (touching them at most) is written around them, they stay marked
+ * and the engine hears where they and the caret now lie; a push that changes the marked letters
+ * or moves the caret ends the composition first (the letters are committed and handled as any
+ * commit), then the rules above apply to the committed text.
  */
 NKB_EXPORT void NKBUpdateTextEdit(const char* text, int32_t selectionStart, int32_t selectionEnd);
 

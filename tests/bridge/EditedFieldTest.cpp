@@ -49,6 +49,7 @@ class PlainText final : public NKBEditableText {
         selection_ = {caret, caret};
         return true;
     }
+    bool replaceAroundMarkedText(int64_t, int64_t, const std::u16string&) override { return false; }
     void commitMarkedText() override {}
 
     // The user types over the selection, as the platform does once the field has allowed it.

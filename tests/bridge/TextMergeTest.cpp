@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "bridge/NKBEngineKnowledge.h"
 #include "bridge/NKBLineBreaks.h"
@@ -111,6 +112,57 @@ TEST(TextMergeTest, CombinesChangesApartAndLetsThePushWinWhereTheyOverlap) {
         EXPECT_EQ(merged.value.selectionStart, c.result.selectionStart);
         EXPECT_EQ(merged.value.selectionEnd, c.result.selectionEnd);
     }
+}
+
+// The engine's change as it lies in the field, which decides whether an input method's marked
+// letters are touched by it.
+TEST(TextMergeTest, TellsWhereTheEnginesChangeLiesInTheField) {
+    struct Case {
+        const char* name;
+        std::u16string base;
+        NKBTextWithSelection push;
+        NKBTextWithSelection field;
+        std::optional<std::pair<int64_t, int64_t>> range;
+    };
+    const Case cases[] = {
+        {"as made, a rewrite before the letters",
+         u"ab ka",
+         {u"AB ka", 5, 5},
+         {u"ab ka", 5, 5},
+         std::pair<int64_t, int64_t>{0, 2}},
+        {"as made, an insertion at the start",
+         u"kan",
+         {u"x kan", 5, 5},
+         {u"kan", 3, 3},
+         std::pair<int64_t, int64_t>{0, 0}},
+        {"combined after the player's insertion",
+         u"ab",
+         {u"aB", 2, 2},
+         {u"xab", 3, 3},
+         std::pair<int64_t, int64_t>{2, 3}},
+        {"an echo changes nothing", u"ab", {u"ab", 2, 2}, {u"abc", 3, 3}, std::nullopt},
+        {"overlapping: the push wins", u"abc", {u"aXc", 2, 2}, {u"aYc", 2, 2}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto merged = NKBTextMerge::merge(c.base, c.push, c.field);
+        ASSERT_EQ(merged.engineRange.has_value(), c.range.has_value());
+        if (c.range) {
+            EXPECT_EQ(merged.engineRange->start, c.range->first);
+            EXPECT_EQ(merged.engineRange->end, c.range->second);
+        }
+    }
+}
+
+// A push that only moves the caret, applied after the player typed on: the caret's position in
+// the base is carried into the field.
+TEST(TextMergeTest, MapsAPositionOfTheBaseIntoTheChangedText) {
+    const std::u16string base = u"hello";
+    const std::u16string changed = u"heXYllo";  // "XY" typed at 2
+    EXPECT_EQ(NKBTextMerge::mapped(base, changed, 1), 1);
+    EXPECT_EQ(NKBTextMerge::mapped(base, changed, 2), 2) << "at the insertion: stays before it";
+    EXPECT_EQ(NKBTextMerge::mapped(base, changed, 3), 5);
+    EXPECT_EQ(NKBTextMerge::mapped(base, u"hlo", 2), 1) << "inside a deletion: at its end";
 }
 
 TEST(TextMergeTest, LineBreaksAsEachInputHoldsThem) {

@@ -342,6 +342,68 @@ TYPED_TEST(TextInputTest, SetMarkedTextCases) {
     }
 }
 
+// Guards against a key parting a character beyond U+FFFF: however the selection is placed, an
+// end that falls between the halves of a pair moves to the pair's end, and the key lands after
+// the whole character.
+TYPED_TEST(TextInputTest, NoSelectionEndLiesInsideASurrogatePair) {
+    const struct {
+        const char* name;
+        std::function<void(TextInput&)> action;
+        std::string after;
+    } cases[] = {
+        {"the user's selection", [](TextInput& field) { field.select(2, 2); },
+         "\"a\\ud83d\\udc4dxb\" 4..4"},
+        {"a program's selection",
+         [](TextInput& field) {
+             field.setSelectedTextRange(TextRange{{0}, {2}});
+         },
+         "\"xb\" 1..1"},
+        {"the caret inside marked letters",
+         [](TextInput& field) {
+             field.setMarkedText(u"\U0001F44D", {1, 0});
+             field.unmarkText();
+         },
+         "\"a\\ud83d\\udc4db\\ud83d\\udc4dx\" 7..7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& field = *this->input;
+        field.setText(u"a\U0001F44Db");
+        field.select(4, 4);
+        c.action(field);
+        field.insertText(u"x");
+        EXPECT_EQ(describe(field), c.after);
+    }
+}
+
+// Guards against an engine's change of the text around an input method's letters ending the
+// composition: a change apart from them (touching them at most) keeps them marked, moving them
+// and the caret with the text before them, and tells no delegate; one that reaches into them
+// commits them first.
+TYPED_TEST(TextInputTest, ReplacingOutsideTheMarkedTextKeepsItMarked) {
+    auto& field = *this->input;
+    field.setText(u"ab cd");
+    field.becomeFirstResponder();
+    field.setMarkedText(u"k", {1, 0});
+    this->log->clear();
+
+    field.replaceOutsideMarkedText({0, 2}, u"XYZ");
+    EXPECT_EQ(describe(field), "\"XYZ cdk\" 7..7");
+    EXPECT_EQ(marked(field), "6..7");
+    field.replaceOutsideMarkedText({7, 0}, u"!");
+    EXPECT_EQ(describe(field), "\"XYZ cdk!\" 7..7");
+    EXPECT_EQ(marked(field), "6..7");
+    field.replaceOutsideMarkedText({4, 2}, u"");
+    EXPECT_EQ(describe(field), "\"XYZ k!\" 5..5");
+    EXPECT_EQ(marked(field), "4..5") << "a deletion ending at the marked letters touches them";
+    EXPECT_TRUE(this->log->empty());
+
+    field.replaceOutsideMarkedText({3, 2}, u"K");
+    EXPECT_EQ(*this->log, (Log{"changed \"XYZ k!\" 5..5"})) << "committed before the change";
+    EXPECT_EQ(describe(field), "\"XYZK!\" 4..4");
+    EXPECT_EQ(marked(field), "none");
+}
+
 // Guards against letters staying marked (and the input method's state going stale) when anything
 // but the input method touches the text, the selection or the focus.
 TYPED_TEST(TextInputTest, EverythingElseCommitsTheMarkedTextFirst) {
