@@ -8,7 +8,6 @@
 #include "bridge/NKBSpecialKey.h"
 #include "bridge/NKBTextMerge.h"
 #include "platform/Unicode.h"
-#include "util/Extensions.h"
 #include "util/NKBUtil.h"
 #include "validation/NKBCharacterValidation.h"
 #include "validation/NKBLineType.h"
@@ -27,9 +26,9 @@ Selection selectionOf(const NKBEditableText& input) {
 }
 
 // a + b - c in 32-bit two's-complement arithmetic, as the caret is computed.
-int32_t wrappingCaret(int32_t start, size_t resultLength, size_t textLength) {
-    const auto caret = static_cast<uint32_t>(start) + static_cast<uint32_t>(resultLength) -
-                       static_cast<uint32_t>(textLength);
+int32_t wrappingCaret(int32_t start, size_t added, size_t removed) {
+    const auto caret = static_cast<uint32_t>(start) + static_cast<uint32_t>(added) -
+                       static_cast<uint32_t>(removed);
     return static_cast<int32_t>(caret);
 }
 
@@ -59,11 +58,13 @@ void NKBEditedField::applyTextEditUpdate(NKBEditableText& input, const std::u16s
         selectionStartPosition = NKBLineBreaks::mappedOffset(pushed, selectionStartPosition);
         selectionEndPosition = NKBLineBreaks::mappedOffset(pushed, selectionEndPosition);
     }
-    if (forced || lastText_ != text) {
+    const bool agreed = lastTextReported_ ? engineKnowledge_.lastReportIs(text) : lastText_ == text;
+    if (forced || !agreed) {
         if (!input.writeText(text)) {
             return;
         }
         lastText_ = text;
+        lastTextReported_ = false;
     } else if (selectionStartPosition == lastSelectionStartPosition_ &&
                selectionEndPosition == lastSelectionEndPosition_) {
         return;
@@ -216,7 +217,7 @@ void NKBEditedField::textDidChange(NKBEditableText& input, bool requestBeingAppl
 }
 
 void NKBEditedField::correctCommit(NKBEditableText& input, const Composition& composition) {
-    const std::u16string text = input.text();
+    const std::u16string& text = input.text();
     const auto start = static_cast<size_t>(composition.start);
     // Letters no longer where they were marked leave nothing to check.
     if (start > text.size() ||
@@ -226,10 +227,8 @@ void NKBEditedField::correctCommit(NKBEditableText& input, const Composition& co
     std::u16string letters =
         emojisAllowed_ ? composition.letters : NKBUtil::removingEmoji(composition.letters);
     letters.resize(unitsThatFit(text, composition.letters.size(), letters));
-    std::u16string result = text;
-    result.replace(start, composition.letters.size(), letters);
-    if (result != text) {
-        correctText(input, text, selectionOf(input).start, std::move(result));
+    if (letters != composition.letters) {
+        correctText(input, selectionOf(input).start, start, composition.letters.size(), letters);
     }
 }
 
@@ -239,9 +238,7 @@ void NKBEditedField::cutInsertion(NKBEditableText& input) {
     if (cut.start + cut.length > text.size()) {
         return;
     }
-    std::u16string result = text;
-    result.erase(cut.start + cut.kept, cut.length - cut.kept);
-    input.replaceText(std::move(result));
+    input.replaceText(cut.start + cut.kept, cut.length - cut.kept, u"");
     const auto caret = static_cast<int32_t>(cut.start + cut.kept);
     if (!input.placeCaret(caret)) {
         log_("iOS: Failed to change caret: " + std::to_string(caret));
@@ -249,17 +246,17 @@ void NKBEditedField::cutInsertion(NKBEditableText& input) {
 }
 
 void NKBEditedField::normalizeLineBreaks(NKBEditableText& input, size_t first, size_t last) {
-    const std::u16string& text = input.text();
-    if (auto result = NKBLineBreaks::normalizedWithin(text, first, last, input.isMultiline())) {
-        correctText(input, text, selectionOf(input).start, std::move(*result));
+    const auto part = NKBLineBreaks::normalizedPart(input.text(), first, last, input.isMultiline());
+    if (part) {
+        correctText(input, selectionOf(input).start, part->start, part->length, part->units);
     }
 }
 
-void NKBEditedField::correctText(NKBEditableText& input, const std::u16string& text,
-                                 int32_t selectionStart, std::u16string result) {
-    // The caret keeps its distance from the end of the text (which may be the input's own).
-    const int32_t caret = wrappingCaret(selectionStart, result.size(), text.size());
-    input.replaceText(std::move(result));
+void NKBEditedField::correctText(NKBEditableText& input, int32_t selectionStart, size_t start,
+                                 size_t length, std::u16string_view replacement) {
+    // The caret keeps its distance from the end of the text.
+    const int32_t caret = wrappingCaret(selectionStart, replacement.size(), length);
+    input.replaceText(start, length, replacement);
     if (!input.placeCaret(caret)) {
         log_("iOS: Failed to change caret: " + std::to_string(caret));
     }
@@ -273,9 +270,12 @@ void NKBEditedField::reportUserEdit(NKBEditableText& input) {
         const std::u16string& text = input.text();
         const int32_t selectionStart = selection.end - selection.start > 0 ? selection.start : -1;
         textValidator_.validate(u"", text, selection.start, selectionStart);
-        const std::u16string& result = textValidator_.resultText();
-        if (!Extensions::isEqualToString(result, text)) {
-            correctText(input, text, selection.start, result);
+        // Only the units that validation changed are written back.
+        const auto& change = textValidator_.resultDifference();
+        if (change.inputEnd > change.start || change.resultEnd > change.start) {
+            const std::u16string_view result = textValidator_.resultText();
+            correctText(input, selection.start, change.start, change.inputEnd - change.start,
+                        result.substr(change.start, change.resultEnd - change.start));
         }
     }
 
@@ -293,9 +293,11 @@ void NKBEditedField::reportUserEdit(NKBEditableText& input) {
 
 void NKBEditedField::report(const std::u16string& text, int32_t start, int32_t end) {
     // Known before the engine hears it: a push made from inside the callback is made against it.
-    engineKnowledge_.reported(text);
+    lastTextReported_ = engineKnowledge_.reported(text);
     unityCallback_->onTextEditUpdate(text, start, end);
-    lastText_ = text;
+    if (!lastTextReported_) {
+        lastText_ = text;
+    }
     lastSelectionStartPosition_ = start;
     lastSelectionEndPosition_ = end;
 }
