@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // A range of UTF-16 offsets from the beginning of a text; start == end is a caret.
 struct NKBTextRange {
@@ -34,9 +35,9 @@ class NKBEditableText {
     // selection as it was. False when the platform refused it.
     virtual bool writeSelection(int32_t start, int32_t end) = 0;
 
-    // A correction of the user's edit: the undo history cleared, the text replaced as a program
-    // replaces it.
-    virtual void replaceText(std::u16string text) = 0;
+    // A correction of the user's edit: the undo history cleared, the `length` units at `start`
+    // replaced by `replacement` as a program replaces text.
+    virtual void replaceText(size_t start, size_t length, std::u16string_view replacement) = 0;
     // Places an empty selection at the caret after a correction; false when the platform refuses
     // the caret.
     virtual bool placeCaret(int32_t caret) = 0;

@@ -8,7 +8,6 @@
 #include "bridge/NKBSpecialKey.h"
 #include "bridge/NKBTextMerge.h"
 #include "platform/Unicode.h"
-#include "util/Extensions.h"
 #include "util/NKBUtil.h"
 #include "validation/NKBCharacterValidation.h"
 #include "validation/NKBLineType.h"
@@ -47,9 +46,9 @@ NKBTextWithSelection heldAsInput(const std::u16string& text, int32_t start, int3
 }
 
 // a + b - c in 32-bit two's-complement arithmetic, as the caret is computed.
-int32_t wrappingCaret(int32_t start, size_t resultLength, size_t textLength) {
-    const auto caret = static_cast<uint32_t>(start) + static_cast<uint32_t>(resultLength) -
-                       static_cast<uint32_t>(textLength);
+int32_t wrappingCaret(int32_t start, size_t added, size_t removed) {
+    const auto caret = static_cast<uint32_t>(start) + static_cast<uint32_t>(added) -
+                       static_cast<uint32_t>(removed);
     return static_cast<int32_t>(caret);
 }
 
@@ -78,11 +77,13 @@ void NKBEditedField::applyTextEditUpdate(NKBEditableText& input, const std::u16s
     const std::u16string& text = held.text;
     selectionStartPosition = held.selectionStart;
     selectionEndPosition = held.selectionEnd;
-    if (forced || lastText_ != text) {
+    const bool agreed = lastTextReported_ ? engineKnowledge_.lastReportIs(text) : lastText_ == text;
+    if (forced || !agreed) {
         if (!input.writeText(text)) {
             return;
         }
         lastText_ = text;
+        lastTextReported_ = false;
     } else if (selectionStartPosition == lastSelectionStartPosition_ &&
                selectionEndPosition == lastSelectionEndPosition_) {
         return;
@@ -286,7 +287,7 @@ void NKBEditedField::textDidChange(NKBEditableText& input, bool requestBeingAppl
             keepWhatFits(input, edit->start, edit->inserted, edit->stripEmoji);
         } else {
             // Not the edit allowed in should-change: line breaks may lie anywhere.
-            normalizeLineBreaks(input);
+            normalizeLineBreaks(input, 0, std::u16string::npos);
         }
     }
     compositionWithdrawn_ = false;
@@ -304,7 +305,7 @@ void NKBEditedField::correctCommit(NKBEditableText& input, const Composition& co
     // Letters no longer where they were marked are known only as part of the text.
     if (start > text.size() ||
         text.compare(start, composition.letters.size(), composition.letters) != 0) {
-        normalizeLineBreaks(input);
+        normalizeLineBreaks(input, 0, std::u16string::npos);
         return;
     }
     keepWhatFits(input, start, composition.letters.size(), !emojisAllowed_);
@@ -346,7 +347,7 @@ void NKBEditedField::keepWhatFits(NKBEditableText& input, size_t start, size_t i
         changed->erase(start + fits, kept - fits);
     }
     if (changed) {
-        correctText(input, text, selectionOf(input).start, std::move(*changed));
+        replaceChangedUnits(input, *changed);
     }
 }
 
@@ -389,21 +390,36 @@ size_t NKBEditedField::unitsThatFit(std::u16string_view prefix, std::u16string_v
     return low;
 }
 
-void NKBEditedField::normalizeLineBreaks(NKBEditableText& input) {
-    const std::u16string& text = input.text();
-    if (auto result = NKBLineBreaks::normalizedWithin(text, 0, text.size(), input.isMultiline())) {
-        correctText(input, text, selectionOf(input).start, std::move(*result));
+void NKBEditedField::normalizeLineBreaks(NKBEditableText& input, size_t first, size_t last) {
+    const auto part = NKBLineBreaks::normalizedPart(input.text(), first, last, input.isMultiline());
+    if (part) {
+        correctText(input, selectionOf(input).start, part->start, part->length, part->units);
     }
 }
 
-void NKBEditedField::correctText(NKBEditableText& input, const std::u16string& text,
-                                 int32_t selectionStart, std::u16string result) {
-    // The caret keeps its distance from the end of the text (which may be the input's own).
-    const int32_t caret = wrappingCaret(selectionStart, result.size(), text.size());
-    input.replaceText(std::move(result));
+void NKBEditedField::correctText(NKBEditableText& input, int32_t selectionStart, size_t start,
+                                 size_t length, std::u16string_view replacement) {
+    // The caret keeps its distance from the end of the text.
+    const int32_t caret = wrappingCaret(selectionStart, replacement.size(), length);
+    input.replaceText(start, length, replacement);
     if (!input.placeCaret(caret)) {
         log_("iOS: Failed to change caret: " + std::to_string(caret));
     }
+}
+
+void NKBEditedField::replaceChangedUnits(NKBEditableText& input, std::u16string_view changed) {
+    const std::u16string_view text = input.text();
+    const auto prefix = static_cast<size_t>(
+        std::mismatch(text.begin(), text.end(), changed.begin(), changed.end()).first -
+        text.begin());
+    const size_t room = std::min(text.size(), changed.size()) - prefix;
+    size_t suffix = 0;
+    while (suffix < room &&
+           text[text.size() - 1 - suffix] == changed[changed.size() - 1 - suffix]) {
+        ++suffix;
+    }
+    correctText(input, selectionOf(input).start, prefix, text.size() - prefix - suffix,
+                changed.substr(prefix, changed.size() - prefix - suffix));
 }
 
 void NKBEditedField::reportUserEdit(NKBEditableText& input) {
@@ -414,9 +430,12 @@ void NKBEditedField::reportUserEdit(NKBEditableText& input) {
         const std::u16string& text = input.text();
         const int32_t selectionStart = selection.end - selection.start > 0 ? selection.start : -1;
         textValidator_.validate(u"", text, selection.start, selectionStart);
-        const std::u16string& result = textValidator_.resultText();
-        if (!Extensions::isEqualToString(result, text)) {
-            correctText(input, text, selection.start, result);
+        // Only the units that validation changed are written back.
+        const auto& change = textValidator_.resultDifference();
+        if (change.inputEnd > change.start || change.resultEnd > change.start) {
+            const std::u16string_view result = textValidator_.resultText();
+            correctText(input, selection.start, change.start, change.inputEnd - change.start,
+                        result.substr(change.start, change.resultEnd - change.start));
         }
     }
 
@@ -434,9 +453,11 @@ void NKBEditedField::reportUserEdit(NKBEditableText& input) {
 
 void NKBEditedField::report(const std::u16string& text, int32_t start, int32_t end) {
     // Known before the engine hears it: a push made from inside the callback is made against it.
-    engineKnowledge_.reported(text, {start, end});
+    lastTextReported_ = engineKnowledge_.reported(text, {start, end});
     unityCallback_->onTextEditUpdate(text, start, end, fieldId_);
-    lastText_ = text;
+    if (!lastTextReported_) {
+        lastText_ = text;
+    }
     lastSelectionStartPosition_ = start;
     lastSelectionEndPosition_ = end;
 }

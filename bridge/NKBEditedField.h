@@ -160,16 +160,21 @@ class NKBEditedField {
     size_t unitsThatFit(std::u16string_view prefix, std::u16string_view insertion,
                         std::u16string_view suffix);
 
-    // Writes the input's line breaks as it holds them.
-    void normalizeLineBreaks(NKBEditableText& input);
+    // Writes the input's line breaks as it holds them, where the units outside [first, last) hold
+    // them so already.
+    void normalizeLineBreaks(NKBEditableText& input, size_t first, size_t last);
 
     // Tells the engine the text and selection, which become the agreed values.
     void report(const std::u16string& text, int32_t start, int32_t end);
 
-    // Writes the corrected result into the input, the caret keeping its distance from the end of
-    // the text (logged when the platform refuses it).
-    void correctText(NKBEditableText& input, const std::u16string& text, int32_t selectionStart,
-                     std::u16string result);
+    // Corrects the input's text, its `length` units at `start` becoming `replacement`, the caret
+    // keeping its distance from the end of the text (logged when the platform refuses it).
+    void correctText(NKBEditableText& input, int32_t selectionStart, size_t start, size_t length,
+                     std::u16string_view replacement);
+
+    // Corrects the input's text into `changed`, replacing only the units between what the two
+    // share at their start and at their end.
+    void replaceChangedUnits(NKBEditableText& input, std::u16string_view changed);
 
     // Validates and corrects the user's edit (unless text is marked) and reports it, with the
     // marked range or the end of the composition first.
@@ -186,7 +191,10 @@ class NKBEditedField {
     bool emojisAllowed_ = false;
     uint64_t characterLimit_ = 0;
 
+    // The text engine and input last agreed on: lastText_, or while lastTextReported_ the last
+    // report, which the engine knowledge holds as it is (a key's report copies it once).
     std::optional<std::u16string> lastText_;
+    bool lastTextReported_ = false;
     int32_t lastSelectionStartPosition_ = 0;
     int32_t lastSelectionEndPosition_ = 0;
 

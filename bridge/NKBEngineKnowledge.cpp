@@ -6,16 +6,23 @@
 #include "platform/Unicode.h"
 #include "util/Extensions.h"
 
-void NKBEngineKnowledge::reported(std::u16string_view text, Selection selection) {
+bool NKBEngineKnowledge::reported(std::u16string_view text, Selection selection) {
     const std::lock_guard lock(mutex_);
     selection_ = selection;
     // Written over the last text, whose room it reuses: a key's report copies nothing more.
     if (!text_) {
         text_.emplace();
     }
-    receive(text, *text_);
+    const bool unchanged = receive(text, *text_);
     textIsLastReport_ = true;
     pushesBeforeLastReport_ = pushes_;
+    return unchanged;
+}
+
+bool NKBEngineKnowledge::lastReportIs(std::u16string_view text) const {
+    const std::lock_guard lock(mutex_);
+    const auto& last = textIsLastReport_ ? text_ : lastReported_;
+    return last && Extensions::isEqualToString(*last, text);
 }
 
 void NKBEngineKnowledge::keepLastReport() {
@@ -50,11 +57,11 @@ std::optional<std::u16string> NKBEngineKnowledge::knownAfter(uint64_t number) co
 
 std::u16string NKBEngineKnowledge::received(std::u16string_view text) {
     std::u16string result;
-    receive(text, result);
+    static_cast<void>(receive(text, result));
     return result;
 }
 
-void NKBEngineKnowledge::receive(std::u16string_view text, std::u16string& result) {
+bool NKBEngineKnowledge::receive(std::u16string_view text, std::u16string& result) {
     const auto special = [](char16_t unit) {
         // U+0000 or a surrogate, tested without branches.
         return (unit == u'\0') | ((unit & 0xF800) == 0xD800);
@@ -63,6 +70,7 @@ void NKBEngineKnowledge::receive(std::u16string_view text, std::u16string& resul
     // that each unit is read from memory once, by the search, and copied from the cache.
     constexpr size_t stretch = 4096;
     result.clear();
+    bool unchanged = true;
     size_t i = 0;
     while (i < text.size()) {
         const size_t end = std::min(text.size(), i + stretch);
@@ -73,14 +81,16 @@ void NKBEngineKnowledge::receive(std::u16string_view text, std::u16string& resul
             continue;
         }
         if (text[i] == u'\0') {
-            return;
+            return false;
         }
         const size_t units = platform::unicode::codePointAt(text, i).units;
         if (units == 1) {
             result += u'\ufffd';
+            unchanged = false;
         } else {
             result.append(text.substr(i, units));
         }
         i += units;
     }
+    return unchanged;
 }

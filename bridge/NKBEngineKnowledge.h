@@ -44,8 +44,13 @@ class NKBEngineKnowledge {
                      ++pushes_});
     }
 
-    // The bridge reported `text` and `selection` to the engine.
-    void reported(std::u16string_view text, Selection selection);
+    // The bridge reported `text` and `selection` to the engine. True when the engine receives the
+    // text as it is (see received), so that lastReportIs can stand for a copy of it.
+    bool reported(std::u16string_view text, Selection selection);
+
+    // Whether the last text reported is `text` as the engine received it; false when nothing has
+    // been reported.
+    bool lastReportIs(std::u16string_view text) const;
 
     // The last text reported to the engine after push `number` was made, which the push could not
     // know of; none when nothing has been reported since.
@@ -65,8 +70,8 @@ class NKBEngineKnowledge {
     static std::u16string received(std::u16string_view text);
 
   private:
-    // Writes received(text) into `result`, reusing its room.
-    static void receive(std::u16string_view text, std::u16string& result);
+    // Writes received(text) into `result`, reusing its room; true when that is the text itself.
+    static bool receive(std::u16string_view text, std::u16string& result);
     // Before the known text changes otherwise than by a report: the last report is kept apart
     // (reports themselves only write the known text, so that a key press copies nothing more).
     void keepLastReport();

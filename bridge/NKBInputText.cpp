@@ -42,9 +42,9 @@ bool NKBInputText::writeSelection(int32_t start, int32_t end) {
     }
 }
 
-void NKBInputText::replaceText(std::u16string text) {
+void NKBInputText::replaceText(size_t start, size_t length, std::u16string_view replacement) {
     input_.undoManager().removeAllActions();
-    input_.setText(std::move(text));
+    input_.replaceText({start, length}, replacement);
 }
 
 bool NKBInputText::placeCaret(int32_t caret) {

@@ -23,7 +23,7 @@ class NKBInputText final : public NKBEditableText {
     bool isMultiline() const override;
     bool writeText(const std::u16string& text) override;
     bool writeSelection(int32_t start, int32_t end) override;
-    void replaceText(std::u16string text) override;
+    void replaceText(size_t start, size_t length, std::u16string_view replacement) override;
     bool placeCaret(int32_t caret) override;
     bool replaceAroundMarkedText(int64_t start, int64_t end,
                                  const std::u16string& replacement) override;

@@ -44,6 +44,21 @@ int32_t NKBLineBreaks::mappedOffset(std::u16string_view text, int32_t offset) {
 std::optional<std::u16string> NKBLineBreaks::normalizedWithin(std::u16string_view text,
                                                               size_t first, size_t last,
                                                               bool multiline) {
+    const auto part = normalizedPart(text, first, last, multiline);
+    if (!part) {
+        return std::nullopt;
+    }
+    std::u16string result;
+    result.reserve(text.size());
+    result.append(text.substr(0, part->start))
+        .append(part->units)
+        .append(text.substr(part->start + part->length));
+    return result;
+}
+
+std::optional<NKBLineBreaks::Part> NKBLineBreaks::normalizedPart(std::u16string_view text,
+                                                                 size_t first, size_t last,
+                                                                 bool multiline) {
     last = std::min(last, text.size());
     first = std::min(first, last);
     // A CR LF across either end is taken in whole.
@@ -60,10 +75,5 @@ std::optional<std::u16string> NKBLineBreaks::normalizedWithin(std::u16string_vie
     if (Extensions::findUnit(part, 0, notHeld) == part.size()) {
         return std::nullopt;
     }
-    std::u16string result;
-    result.reserve(text.size());
-    result.append(text.substr(0, first))
-        .append(normalized(part, multiline))
-        .append(text.substr(last));
-    return result;
+    return Part{first, part.size(), normalized(part, multiline)};
 }

@@ -19,6 +19,17 @@ class NKBLineBreaks {
     static std::optional<std::u16string> normalizedWithin(std::u16string_view text, size_t first,
                                                           size_t last, bool multiline);
 
+    // The part of such a text that normalizing changes: its units [start, start + length) (a
+    // CR LF across either end of [first, last) taken in whole) become `units`. None when the
+    // text holds its breaks so already.
+    struct Part {
+        size_t start = 0;
+        size_t length = 0;
+        std::u16string units;
+    };
+    static std::optional<Part> normalizedPart(std::u16string_view text, size_t first, size_t last,
+                                              bool multiline);
+
     // Where an offset into `text` lies once the text is normalized: a CR LF taken as one unit
     // moves the offsets after it back by one.
     static int32_t mappedOffset(std::u16string_view text, int32_t offset);

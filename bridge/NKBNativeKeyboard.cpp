@@ -128,6 +128,9 @@ void NKBNativeKeyboard::enableUpdates() {
 
 void NKBNativeKeyboard::disableUpdates() {
     updateLoop_.disable();
+    // A tick left asleep would wait for the next request and apply it while updates are off: it
+    // runs in its turn instead, finds nothing to do and stops the loop.
+    updateSchedule_.hurry();
 }
 
 void NKBNativeKeyboard::runLoopRound(NKBLoopSwitch NKBNativeKeyboard::*loop, Round round,

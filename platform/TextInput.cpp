@@ -41,6 +41,14 @@ void TextInput::setText(std::u16string text) {
     inputBinding::changed(*this);
 }
 
+void TextInput::replaceText(Range range, std::u16string_view replacement) {
+    unmarkText();
+    replaceClamped(range, replacement);
+    selectionStart_ = selectionEnd_ = length();
+    notifyTextObservers();
+    inputBinding::changed(*this);
+}
+
 void TextInput::addTextObserver(TextObserver observer) {
     if (observer) {
         textObservers_.push_back(std::move(observer));
@@ -270,7 +278,7 @@ void TextInput::deleteBackward() {
     applyEdit(range, u"");
 }
 
-int64_t TextInput::replaceClamped(Range range, const std::u16string& replacement) {
+int64_t TextInput::replaceClamped(Range range, std::u16string_view replacement) {
     const auto size = static_cast<uint64_t>(text_.size());
     const uint64_t location = std::min(range.location, size);
     const uint64_t length = std::min(range.length, size - location);

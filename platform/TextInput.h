@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Geometry.h"
@@ -36,6 +37,10 @@ class TextInput : public View {
     // Replaces the whole text, as a program does: the caret goes to the end; no delegate is
     // asked or told, no undo action is recorded. Marked text is committed first.
     void setText(std::u16string text);
+
+    // The same for the units of `range` (clamped into the text) alone, which become
+    // `replacement`: the text after them moves, the rest stays in place.
+    void replaceText(Range range, std::u16string_view replacement);
 
     // Observes the text: the observer is called after every change of the text, a program's or
     // the user's, before any delegate hears of a user's edit. Observers are never removed.
@@ -190,7 +195,7 @@ class TextInput : public View {
   private:
     // Replaces the range, clamped into the text (the delegate may have changed the text while it
     // was asked), and answers where the replacement starts.
-    int64_t replaceClamped(Range range, const std::u16string& replacement);
+    int64_t replaceClamped(Range range, std::u16string_view replacement);
     int64_t length() const { return static_cast<int64_t>(text_.size()); }
     void notifyTextObservers() const;
     int64_t clampOffset(int64_t offset) const;

@@ -335,9 +335,12 @@ void NKBResumableRebuild::rebuild(const RebuildSettings& settings, std::u16strin
         checkpoints_.assign(1, Checkpoint{});
         tallyLength_ = -1;
         highestCountBound_ = 0;
+        samePrefix_ = 0;
+        sameSuffix_ = 0;
         saved_ = true;
     }
     const size_t oldSize = input_.size();
+    const size_t oldResultSize = result_.size();
     const Counting counting = this->counting(std::max(oldSize, input.size()));
     const bool tallied = counting == Counting::All;
     const size_t prefix = Extensions::commonPrefixLength(input_, input);
@@ -432,8 +435,18 @@ void NKBResumableRebuild::rebuild(const RebuildSettings& settings, std::u16strin
     }
 
     const auto produced = static_cast<size_t>(state.length - startLength);
+    Kept kept{.start = start,
+              .startLength = static_cast<size_t>(startLength),
+              .inputSuffix = suffix,
+              .oldInputSize = oldSize,
+              .oldResultSize = oldResultSize};
     if (met) {
         const RebuildState meeting = candidate->state;
+        kept.met = true;
+        kept.oldMeetingInput = candidate->inputIndex;
+        kept.oldMeetingResult = static_cast<size_t>(meeting.length);
+        kept.meetingInput = meetingIndex();
+        kept.meetingResult = static_cast<size_t>(startLength) + produced;
         result_.replace(static_cast<size_t>(startLength),
                         static_cast<size_t>(meeting.length - startLength), segment_.data(),
                         produced);
@@ -463,6 +476,7 @@ void NKBResumableRebuild::rebuild(const RebuildSettings& settings, std::u16strin
     checkpoints_.insert(checkpoints_.end(), newCheckpoints_.begin(), newCheckpoints_.end());
     input_.replace(prefix, oldSize - suffix - prefix,
                    input.substr(prefix, input.size() - suffix - prefix));
+    findDifference(input, kept);
     if (!tallied) {
         tallyLength_ = -1;
         highestCountBound_ = static_cast<int64_t>(result_.size());
@@ -482,4 +496,68 @@ void NKBResumableRebuild::rebuild(const RebuildSettings& settings, std::u16strin
             }
         }
     }
+}
+
+void NKBResumableRebuild::findDifference(std::u16string_view input, const Kept& kept) {
+    const std::u16string_view result(result_);
+    const size_t inputSize = input.size();
+    const size_t resultSize = result.size();
+
+    // The start. Before the resume point both texts are the last ones: where they differed there,
+    // they still do; else they are compared on through what was redone, and where both reach the
+    // last result's rest at one index they agree into it as far as the last texts did.
+    const size_t unchanged = std::min(kept.start, kept.startLength);
+    size_t same = samePrefix_;
+    if (same >= unchanged) {
+        size_t end = std::min(inputSize, resultSize);
+        if (kept.met) {
+            end = std::min(end, std::max(kept.meetingInput, kept.meetingResult));
+        }
+        same =
+            unchanged + Extensions::commonPrefixLength(input.substr(unchanged, end - unchanged),
+                                                       result.substr(unchanged, end - unchanged));
+        if (kept.met && same == kept.meetingInput && same == kept.meetingResult &&
+            kept.oldMeetingInput == kept.oldMeetingResult && samePrefix_ >= kept.oldMeetingInput) {
+            same += samePrefix_ - kept.oldMeetingInput;
+        }
+    }
+
+    // The end, counted from the end. The last units of the input that the last input ended with,
+    // and the last result's rest that was taken over: where the last texts differed inside both,
+    // they still do. Else the texts are compared back through what was redone; before the resume
+    // point both are the last texts again, and when both changed size alike they agree back as
+    // far as the last texts did.
+    const size_t keptEnd =
+        std::min(kept.inputSuffix, kept.met ? kept.oldResultSize - kept.oldMeetingResult : 0);
+    size_t sameEnd = sameSuffix_;
+    if (sameEnd >= keptEnd) {
+        const size_t redone =
+            std::min({std::max(inputSize - kept.start, resultSize - kept.startLength), inputSize,
+                      resultSize});
+        sameEnd = keptEnd + Extensions::commonSuffixLength(
+                                input.substr(inputSize - redone, redone - keptEnd),
+                                result.substr(resultSize - redone, redone - keptEnd));
+        const auto inputShift =
+            static_cast<ptrdiff_t>(kept.oldInputSize) - static_cast<ptrdiff_t>(inputSize);
+        const auto resultShift =
+            static_cast<ptrdiff_t>(kept.oldResultSize) - static_cast<ptrdiff_t>(resultSize);
+        const bool pastRedone = sameEnd == redone && inputSize - redone <= kept.start &&
+                                resultSize - redone <= kept.startLength;
+        if (pastRedone && inputShift == resultShift &&
+            static_cast<ptrdiff_t>(sameSuffix_) - inputShift >= static_cast<ptrdiff_t>(redone)) {
+            sameEnd = static_cast<size_t>(static_cast<ptrdiff_t>(sameSuffix_) - inputShift);
+        }
+    }
+
+    // Between the two, the texts are compared unit by unit, which trims the span.
+    const size_t shorter = std::min(inputSize, resultSize);
+    size_t start = std::min(same, shorter);
+    size_t end = std::min(sameEnd, shorter - start);
+    start += Extensions::commonPrefixLength(input.substr(start, inputSize - end - start),
+                                            result.substr(start, resultSize - end - start));
+    end += Extensions::commonSuffixLength(input.substr(start, inputSize - end - start),
+                                          result.substr(start, resultSize - end - start));
+    samePrefix_ = start;
+    sameSuffix_ = std::max(std::min(sameEnd, shorter), end);
+    difference_ = {start, inputSize - end, resultSize - end};
 }

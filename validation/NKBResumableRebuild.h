@@ -42,6 +42,19 @@ class NKBResumableRebuild {
 
     const std::u16string& result() const { return result_; }
 
+    // Where the last result differs from the last input: the input's units [start, inputEnd)
+    // became the result's [start, resultEnd), and before and after them the two agree. The span
+    // is trimmed: where it is not empty on both sides, its first units differ and so do its last
+    // ones. An empty span on both sides (start, inputEnd and resultEnd all alike) means the result
+    // is the input. Found from what the rebuild before knew of its two texts, comparing units
+    // only where this rebuild redid them or where it could not tell.
+    struct Difference {
+        size_t start = 0;
+        size_t inputEnd = 0;
+        size_t resultEnd = 0;
+    };
+    const Difference& difference() const { return difference_; }
+
   private:
     struct Checkpoint {
         size_t inputIndex = 0;
@@ -58,6 +71,27 @@ class NKBResumableRebuild {
     Counting counting(size_t longest) const;
     // Brings the tally to the counts of result_[0, length), from where it ends or afresh.
     void tallyPrefix(int32_t length);
+
+    // What a rebuild kept of the last one, for finding the difference of its texts.
+    struct Kept {
+        // Where the rebuild resumed, in the input and in the result.
+        size_t start = 0;
+        size_t startLength = 0;
+        // The number of units at the end of the input that the last input ended with too.
+        size_t inputSuffix = 0;
+        // The sizes of the last input and result.
+        size_t oldInputSize = 0;
+        size_t oldResultSize = 0;
+        // Whether the rebuild took the rest of the last result over, and where that rest starts,
+        // in the last texts and in the new ones.
+        bool met = false;
+        size_t oldMeetingInput = 0;
+        size_t oldMeetingResult = 0;
+        size_t meetingInput = 0;
+        size_t meetingResult = 0;
+    };
+    // Finds the difference of the input and the new result_ from the last one's.
+    void findDifference(std::u16string_view input, const Kept& kept);
 
     RebuildSettings settings_;
     bool saved_ = false;
@@ -76,4 +110,9 @@ class NKBResumableRebuild {
     int64_t tallyLength_ = -1;
     // No unit occurs in result_ more often than this.
     int64_t highestCountBound_ = 0;
+    // The input_ and result_ agree in at least their first samePrefix_ units and, counted
+    // apart, in at least their last sameSuffix_ units.
+    size_t samePrefix_ = 0;
+    size_t sameSuffix_ = 0;
+    Difference difference_;
 };

@@ -40,6 +40,11 @@ class NKBTextValidator {
                   int32_t selectionStartPosition);
 
     const std::u16string& resultText() const { return rebuild_.result(); }
+    // Where resultText differs from the units rebuilt: textToAppend, then text from the caret
+    // (see NKBResumableRebuild::difference).
+    const NKBResumableRebuild::Difference& resultDifference() const {
+        return rebuild_.difference();
+    }
     int32_t resultCaretPosition() const { return resultCaretPosition_; }
 
     // The unit to place for ch at pos after textLength accepted units in text, or 0 to refuse

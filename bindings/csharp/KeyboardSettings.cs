@@ -100,6 +100,10 @@ namespace Nkb
         // Validation says, since the rules apply only there.
         public CharacterRules CustomRules { get; set; }
 
+        // The JSON last sent and what it was written from: sent again while nothing in the
+        // settings, their rules included, has changed.
+        SerialisedSettings serialised;
+
         // The JSON object the bridge reads. Throws ArgumentException for a setting the bridge
         // cannot act on (see Check).
         public string ToJson()
@@ -142,6 +146,50 @@ namespace Nkb
         internal void Check(string parameter)
         {
             Check(parameter, "");
+        }
+
+        // The JSON as NUL-terminated UTF-8, written again only when something in the settings has
+        // changed since the last call; the caller must not write into it. Throws as ToJson.
+        internal byte[] Utf8Json(string parameter)
+        {
+            SerialisedSettings last = serialised;
+            if (last != null && last.Describes(this))
+            {
+                return last.Utf8;
+            }
+            // Read before the JSON is written: a change made meanwhile is written by the next call.
+            SettingsWalk walk = SettingsWalk.Recording();
+            Describe(ref walk);
+            byte[] utf8 = NativeKeyboardImports.Utf8(ToJson(parameter));
+            serialised = new SerialisedSettings(walk, utf8);
+            return utf8;
+        }
+
+        // Every value the JSON is written from, in a fixed order.
+        internal void Describe(ref SettingsWalk walk)
+        {
+            walk.Value((int)KeyboardType);
+            walk.Value((int)Validation);
+            walk.Value((int)LineType);
+            walk.Value((int)Autocapitalization);
+            walk.Value((int)Autofill);
+            walk.Value((int)ReturnKey);
+            walk.Flag(Autocorrection);
+            walk.Flag(Secure);
+            walk.Flag(RichTextEditing);
+            walk.Flag(EmojisAllowed);
+            walk.Flag(HasNext);
+            walk.Value(CharacterLimit);
+            walk.Flag(FieldId.HasValue);
+            walk.Value(FieldId ?? 0);
+            if (CustomRules == null)
+            {
+                walk.Absent();
+            }
+            else
+            {
+                CustomRules.Describe(ref walk);
+            }
         }
 
         internal string ToJson(string parameter)
@@ -272,6 +320,24 @@ namespace Nkb
             return Json();
         }
 
+        internal void Describe(ref SettingsWalk walk)
+        {
+            walk.Value(rules.Count);
+            for (int index = 0; index < rules.Count; index++)
+            {
+                if (rules[index] == null)
+                {
+                    walk.Absent();
+                }
+                else
+                {
+                    rules[index].Describe(ref walk);
+                }
+            }
+            walk.Value((int)OtherCharacterAction);
+            walk.Value(OtherCharacterActionValue);
+        }
+
         internal string Json()
         {
             var json = new JsonObjectWriter();
@@ -316,6 +382,24 @@ namespace Nkb
                     throw Refuse.Because(parameter, "{0} is null.", conditionPath);
                 }
                 conditions[index].Check(parameter, conditionPath);
+            }
+        }
+
+        internal void Describe(ref SettingsWalk walk)
+        {
+            walk.Value((int)Action);
+            walk.Value(ActionValue);
+            walk.Value(conditions.Count);
+            for (int index = 0; index < conditions.Count; index++)
+            {
+                if (conditions[index] == null)
+                {
+                    walk.Absent();
+                }
+                else
+                {
+                    conditions[index].Describe(ref walk);
+                }
             }
         }
 
@@ -394,6 +478,14 @@ namespace Nkb
             }
         }
 
+        internal void Describe(ref SettingsWalk walk)
+        {
+            walk.Value((int)Operator);
+            walk.Value(Value1);
+            walk.Value(Value2);
+            walk.Text(StringValue);
+        }
+
         public string ToJson()
         {
             var json = new JsonObjectWriter();
@@ -405,6 +497,97 @@ namespace Nkb
                 json.String("conditionStringValue", StringValue);
             }
             return json.Finish();
+        }
+    }
+
+    // A walk through the values of a settings object, rules included: it either records them or
+    // compares them with values recorded before, allocating nothing. Objects that are absent
+    // (rules, a rule or a condition that is null) are written as -1 where a count or an enum
+    // value would stand; settings that were serialised hold neither, so they never compare equal
+    // to settings that do.
+    struct SettingsWalk
+    {
+        List<int> recordedValues;
+        List<string> recordedTexts;
+        int[] values;
+        string[] texts;
+        int valueIndex;
+        int textIndex;
+        bool differs;
+
+        public static SettingsWalk Recording()
+        {
+            return new SettingsWalk { recordedValues = new List<int>(), recordedTexts = new List<string>() };
+        }
+
+        public static SettingsWalk Comparing(int[] values, string[] texts)
+        {
+            return new SettingsWalk { values = values, texts = texts };
+        }
+
+        public int[] RecordedValues { get { return recordedValues.ToArray(); } }
+        public string[] RecordedTexts { get { return recordedTexts.ToArray(); } }
+
+        // True when the walk met exactly the values it compared with.
+        public bool Matched
+        {
+            get { return !differs && valueIndex == values.Length && textIndex == texts.Length; }
+        }
+
+        public void Value(int value)
+        {
+            if (recordedValues != null)
+            {
+                recordedValues.Add(value);
+                return;
+            }
+            differs |= valueIndex >= values.Length || values[valueIndex] != value;
+            valueIndex++;
+        }
+
+        public void Flag(bool value)
+        {
+            Value(value ? 1 : 0);
+        }
+
+        public void Absent()
+        {
+            Value(-1);
+        }
+
+        public void Text(string text)
+        {
+            if (recordedTexts != null)
+            {
+                recordedTexts.Add(text);
+                return;
+            }
+            differs |= textIndex >= texts.Length || !string.Equals(texts[textIndex], text);
+            textIndex++;
+        }
+    }
+
+    // Settings as they were serialised: their values and their JSON as NUL-terminated UTF-8.
+    sealed class SerialisedSettings
+    {
+        readonly int[] values;
+        readonly string[] texts;
+
+        public SerialisedSettings(SettingsWalk recorded, byte[] utf8)
+        {
+            values = recorded.RecordedValues;
+            texts = recorded.RecordedTexts;
+            Utf8 = utf8;
+        }
+
+        public byte[] Utf8 { get; private set; }
+
+        // Whether the settings hold the values this JSON was written from.
+        public bool Describes(KeyboardSettings settings)
+        {
+            SettingsWalk walk = SettingsWalk.Comparing(values, texts);
+            settings.Describe(ref walk);
+            return walk.Matched;
         }
     }
 

@@ -303,9 +303,11 @@ namespace Nkb
             Require.Initialized("Show");
             text = Require.Text(text, "text");
             Require.Selection(text, selectionStart, selectionEnd);
-            string json = (settings ?? new KeyboardSettings()).ToJson("settings");
-            NativeKeyboardImports.NKBShowKeyboard(NativeKeyboardImports.Utf8(text), selectionStart,
-                selectionEnd, NativeKeyboardImports.Utf8(json));
+            // Settings shown again unchanged send the JSON written the first time. The bridge copies
+            // the text before the call returns.
+            byte[] json = (settings ?? new KeyboardSettings()).Utf8Json("settings");
+            NativeKeyboardImports.NKBShowKeyboard(NativeKeyboardImports.ReusedUtf8(text), selectionStart,
+                selectionEnd, json);
         }
 
         // Shows the keyboard for a declared field with its settings, named by its id: the reports

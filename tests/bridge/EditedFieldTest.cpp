@@ -34,15 +34,15 @@ class PlainText final : public NKBEditableText {
     bool hasFocus() const override { return true; }
     bool isMultiline() const override { return false; }
     bool writeText(const std::u16string& text) override {
-        replaceText(text);
+        replaceText(0, text_.size(), text);
         return true;
     }
     bool writeSelection(int32_t start, int32_t end) override {
         selection_ = {start, end};
         return true;
     }
-    void replaceText(std::u16string text) override {
-        text_ = std::move(text);
+    void replaceText(size_t start, size_t length, std::u16string_view replacement) override {
+        text_.replace(start, length, replacement);
         selection_ = {static_cast<int64_t>(text_.size()), static_cast<int64_t>(text_.size())};
     }
     bool placeCaret(int32_t caret) override {

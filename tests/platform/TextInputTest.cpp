@@ -170,6 +170,34 @@ TYPED_TEST(TextInputTest, ProgrammaticTextPutsTheCaretAtTheEndWithoutDelegateCal
     EXPECT_FALSE(this->input->undoManager().canUndo());
 }
 
+TYPED_TEST(TextInputTest, ProgrammaticReplacementOfARangeActsAsAWholeText) {
+    const struct {
+        const char* name;
+        Range range;
+        std::u16string_view replacement;
+        const char* expected;
+    } cases[] = {
+        {"inside", {1, 2}, u"XYZ", "\"hXYZlo\" 6..6"},
+        {"removal", {0, 4}, u"", "\"o\" 1..1"},
+        {"insertion at the end", {5, 0}, u"!", "\"hello!\" 6..6"},
+        {"range past the end, clamped", {3, 99}, u"p", "\"help\" 4..4"},
+        {"start past the end, clamped", {99, 1}, u"?", "\"hello?\" 6..6"},
+    };
+    auto observed = std::make_shared<int>(0);
+    this->input->addTextObserver([observed](const TextInput&) { ++*observed; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        this->input->setText(u"hello");
+        this->input->select(0, 1);
+        *observed = 0;
+        this->input->replaceText(c.range, c.replacement);
+        EXPECT_EQ(describe(*this->input), c.expected);
+        EXPECT_EQ(*observed, 1);
+        EXPECT_TRUE(this->log->empty());
+        EXPECT_FALSE(this->input->undoManager().canUndo());
+    }
+}
+
 TYPED_TEST(TextInputTest, DelegateThatHasGoneIsNeverCalled) {
     this->recorder.reset();
     this->input->insertText(u"ab");

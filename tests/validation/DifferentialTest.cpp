@@ -257,6 +257,27 @@ std::u16string rebuiltUnitByUnit(const NKBTextValidator& validator, std::u16stri
     return buffer;
 }
 
+// The validator's word on where its result differs from the units it rebuilt: the result is
+// the input with the span's units replaced, and the span is trimmed, so that no unit agrees at
+// either of its ends.
+void expectTrimmedDifference(const NKBTextValidator& validator, std::u16string_view input) {
+    const std::u16string& result = validator.resultText();
+    const auto& difference = validator.resultDifference();
+    ASSERT_LE(difference.start, difference.inputEnd);
+    ASSERT_LE(difference.start, difference.resultEnd);
+    ASSERT_EQ(difference.inputEnd, input.size() - (result.size() - difference.resultEnd));
+    ASSERT_LE(difference.resultEnd, result.size());
+    std::u16string applied(input);
+    applied.replace(difference.start, difference.inputEnd - difference.start,
+                    std::u16string_view(result).substr(difference.start,
+                                                       difference.resultEnd - difference.start));
+    ASSERT_EQ(describe(applied), describe(result));
+    if (difference.inputEnd > difference.start && difference.resultEnd > difference.start) {
+        EXPECT_NE(input[difference.start], result[difference.start]);
+        EXPECT_NE(input[difference.inputEnd - 1], result[difference.resultEnd - 1]);
+    }
+}
+
 // Kinds outside the table, every kind, and the custom kind more often than the others.
 constexpr int32_t everyKind[] = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 8, 8, 9};
 // The kinds whose rules ask about the accepted text.
@@ -294,6 +315,11 @@ void compareOnRandomCases(uint32_t seed, int32_t cases, int32_t maxLength,
                      << describe(text) << "\nappended " << describe(textToAppend) << "\nrules "
                      << (customValidator ? rules.dump() : "none"));
         ASSERT_EQ(describe(validator.resultText()), describe(expected));
+        std::u16string input = textToAppend;
+        if (caret < static_cast<int32_t>(text.size())) {
+            input += text.substr(caret < 0 ? 0 : static_cast<size_t>(caret));
+        }
+        expectTrimmedDifference(validator, input);
         ASSERT_EQ(describe(rebuiltUnitByUnit(validator, text, textToAppend, caret, selectionStart)),
                   describe(expected));
     }
@@ -343,6 +369,7 @@ void compareEditSequences(uint32_t seed, int32_t sequences, int32_t steps, int32
                          << selectionStart << "\nedits " << describe(edits) << "\ntext "
                          << describe(text) << "\nrules " << rules.dump());
             ASSERT_EQ(describe(validator.resultText()), describe(expected));
+            expectTrimmedDifference(validator, text);
 
             if (random.between(0, 1) == 0) {
                 text = validator.resultText();

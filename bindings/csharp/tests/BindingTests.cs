@@ -133,6 +133,7 @@ static class Program
             Test("handlers keep the rules of C# events", HandlerLists),
             Test("events allocate nothing beyond the text's string", NoAllocationPerEvent),
             Test("an echo of each text allocates nothing once warm", EchoAllocatesNothing),
+            Test("settings shown again unchanged are written once; any change is sent", SettingsWrittenOnce),
             Test("declared fields: checked before they cross, no change on the phone, taps raised", DeclaredFields),
             Test("reports name their field: a quick player goes from the PIN to the password", ReportsNameTheirField),
         };
@@ -1179,6 +1180,65 @@ static class Program
         session();
         allocated = GC.GetAllocatedBytesForCurrentThread() - before;
         Check(allocated == 0, allocated + " bytes for events nobody listens to");
+    }
+
+    // A game that shows its field again and again with one settings object: once the first show
+    // has written them, shows allocate nothing, however many rules the settings hold. A change
+    // anywhere in them, deep in a rule or through the rule list, reaches the bridge with the next
+    // show, and one that makes them invalid is refused there.
+    static void SettingsWrittenOnce()
+    {
+        Recorder.Detach();
+        var rules = new CharacterRules();
+        for (char digit = '0'; digit <= '9'; digit++)
+        {
+            rules.Add(new CharacterRule(CharacterAction.Block, 0,
+                new CharacterCondition(ConditionOperator.CharacterEqual, digit)));
+        }
+        CharacterCondition inString = CharacterCondition.InString("#");
+        rules.Add(new CharacterRule(CharacterAction.Block, 0, inString));
+        var settings = new KeyboardSettings { CustomRules = rules };
+        string last = null;
+        TextChangedHandler onText = (text, start, end) => last = text;
+        NativeKeyboard.TextChanged += onText;
+        NativeKeyboard.Show("", 0, 0, settings);
+        NativeKeyboard.Show("ab", 2, 2, settings);
+        long before = GC.GetAllocatedBytesForCurrentThread();
+        for (int round = 0; round < 50; round++)
+        {
+            NativeKeyboard.Show("ab", 2, 2, settings);
+        }
+        long allocated = GC.GetAllocatedBytesForCurrentThread() - before;
+        Check(allocated == 0, allocated + " bytes for 50 shows with the same settings");
+        SimulatedPhone.NKBSimulatorWait(1);
+
+        var changes = new[]
+        {
+            new { What = "unchanged", Change = (Action)(() => { }), Typed = "0#a", Field = "a" },
+            new { What = "a condition's value", Change = (Action)(() => rules.Rules[0].Conditions[0].Value1 = 'x'),
+                  Typed = "0x", Field = "0" },
+            new { What = "a rule added through the list", Change = (Action)(() => rules.Rules.Add(
+                      new CharacterRule(CharacterAction.Replace, '_', new CharacterCondition(ConditionOperator.CharacterEqual, ' ')))),
+                  Typed = "a b", Field = "a_b" },
+            new { What = "a condition's characters", Change = (Action)(() => inString.StringValue = "a"), Typed = "#a", Field = "#" },
+            new { What = "a rule's action", Change = (Action)(() => rules.Rules[1].Action = CharacterAction.Allow), Typed = "12", Field = "1" },
+            new { What = "the settings' own limit", Change = (Action)(() => settings.CharacterLimit = 2), Typed = "bcd", Field = "bc" },
+        };
+        foreach (var change in changes)
+        {
+            change.Change();
+            NativeKeyboard.Show("", 0, 0, settings);
+            SimulatedPhone.NKBSimulatorWait(0.2);
+            SimulatedPhone.Type(change.Typed);
+            Check(last == change.Field, change.What + ": \"" + change.Typed + "\" typed leaves " + last);
+        }
+        NativeKeyboard.TextChanged -= onText;
+
+        rules.Rules[2].Conditions[0].Operator = (ConditionOperator)99;
+        ExpectRefusal<ArgumentException>(Thrown(() => NativeKeyboard.Show("", 0, 0, settings)),
+            "an operator made invalid after the settings were shown", "CustomRules.Rules[2].Conditions[0].Operator", "99");
+        NativeKeyboard.Hide();
+        SimulatedPhone.NKBSimulatorWait(1);
     }
 
     // A game that hands each text back through UpdateText: after the first, longest push the
