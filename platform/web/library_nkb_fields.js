@@ -3,7 +3,7 @@
 // canvas shows them; the player's tap on one, or a fill, that waits for the engine's show; and the
 // input that takes the tapped field over.
 mergeInto(LibraryManager.library, {
-  $NKBFields__deps: ['$NKBPool', '$NKBEvents', '$NKBEdits', '$NKBText'],
+  $NKBFields__deps: ['$NKBPool', '$NKBEvents', '$NKBEdits', '$NKBText', '$NKBComposition'],
   $NKBFields: {
     // The declared fields' elements by the engine's ids, the layer over the canvas that holds
     // them, and the ids of a declaration under way.
@@ -26,6 +26,12 @@ mergeInto(LibraryManager.library, {
     tap: function (element) {
       const current = NKBPool.focused;
       if (current && NKBPool.element(current) !== element) {
+        // The field being left commits its marked letters now, in every engine alike (some end
+        // the composition at the tap's pointer event, others only as the focus moves): they are
+        // reported under that field's id before the engine hears of the tap.
+        if (NKBComposition.active()) {
+          NKBEdits.commitMarked(current);
+        }
         NKBPool.release(current);
       }
       NKBFields.tapped = element;
