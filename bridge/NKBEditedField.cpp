@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "bridge/NKBLineBreaks.h"
+#include "bridge/NKBPlainText.h"
 #include "bridge/NKBSpecialKey.h"
 #include "bridge/NKBTextMerge.h"
 #include "platform/Unicode.h"
@@ -297,6 +298,17 @@ void NKBEditedField::textDidChange(NKBEditableText& input, bool requestBeingAppl
         return;
     }
     reportUserEdit(input);
+}
+
+std::u16string NKBEditedField::fill(const std::u16string& before, const std::u16string& value,
+                                    bool multiline) {
+    NKBPlainText text(before, multiline);
+    if (!shouldChangeText(text, 0, before.size(), value)) {
+        return before;
+    }
+    text.replaceText(value);
+    textDidChange(text, false);
+    return text.text();
 }
 
 void NKBEditedField::correctCommit(NKBEditableText& input, const Composition& composition) {

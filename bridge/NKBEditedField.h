@@ -117,6 +117,12 @@ class NKBEditedField {
     // nothing when no edit is remembered.
     void handleHeldEdit(NKBEditableText& input);
 
+    // A value that replaces the whole text of a field no input stands on (a password manager
+    // fills a declared field): allowed, cut, validated and corrected by these rules as the
+    // player's edit of a focused input would be, and reported with the field's id. The field
+    // keeps its text when the value is refused. Returns the field's text afterwards.
+    std::u16string fill(const std::u16string& before, const std::u16string& value, bool multiline);
+
     // The delete key, reported as a special key.
     void deleteKeyPressed() const;
 

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
-#include <set>
 
 #include "bridge/NKBHiddenInputs.h"
 #include "bridge/NKBNativeKeyboardConfiguration.h"
@@ -41,26 +40,37 @@ std::optional<platform::DeclaredField> NKBFieldDeclarations::fieldFrom(const jso
     if (const std::string* label = NKBJson::stringForKey(element, "label")) {
         field.label = Utf::toUtf16Replacing(*label);
     }
-    NKBNativeKeyboardConfiguration configuration;
-    if (const auto found = element.find("configuration");
-        found != element.end() && found->is_object()) {
-        configuration.parseJSON(*found);
-    }
-    field.traits = NKBHiddenInputs::traitsFor(configuration);
+    field.traits = NKBHiddenInputs::traitsFor(*configurationOf(element, *id));
     return field;
 }
 
-std::vector<platform::DeclaredField> NKBFieldDeclarations::fromJSONText(std::u16string_view text) {
-    std::vector<platform::DeclaredField> fields;
+std::shared_ptr<const NKBNativeKeyboardConfiguration> NKBFieldDeclarations::configurationOf(
+    const json& element, int32_t id) {
+    json configuration = json::object();
+    if (const auto found = element.find("configuration");
+        found != element.end() && found->is_object()) {
+        configuration = *found;
+    }
+    configuration["fieldId"] = id;
+    return std::make_shared<const NKBNativeKeyboardConfiguration>(configuration);
+}
+
+NKBFieldDeclarations::Declaration NKBFieldDeclarations::read(std::u16string_view text) {
+    Declaration declaration;
     const auto decoded = NKBJson::decode(text);
     if (!decoded || !decoded->is_array()) {
-        return fields;
+        return declaration;
     }
-    std::set<int32_t> ids;
     for (const auto& element : *decoded) {
-        if (auto field = fieldFrom(element); field && ids.insert(field->id).second) {
-            fields.push_back(std::move(*field));
+        auto field = fieldFrom(element);
+        if (field && !declaration.configurations.contains(field->id)) {
+            declaration.configurations.emplace(field->id, configurationOf(element, field->id));
+            declaration.fields.push_back(std::move(*field));
         }
     }
-    return fields;
+    return declaration;
+}
+
+std::vector<platform::DeclaredField> NKBFieldDeclarations::fromJSONText(std::u16string_view text) {
+    return read(text).fields;
 }

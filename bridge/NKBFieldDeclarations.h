@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "bridge/NKBNativeKeyboardConfiguration.h"
 #include "platform/FieldDeclarations.h"
 
 // The engine's field declarations (NKBDeclareFields) read from their JSON text: for each field
@@ -12,6 +16,17 @@
 // from its configuration exactly as a show of that field would set them.
 class NKBFieldDeclarations {
   public:
+    // A whole declaration: the fields for the platform, and each field's configuration by its id,
+    // naming that field ("fieldId") as a show of it does, for the values the platform takes into
+    // a field that no input stands on.
+    struct Declaration {
+        std::vector<platform::DeclaredField> fields;
+        std::map<int32_t, std::shared_ptr<const NKBNativeKeyboardConfiguration>> configurations;
+    };
+
+    // The declaration of a JSON array, read as fromJSONText reads it.
+    static Declaration read(std::u16string_view text);
+
     // The fields of a JSON array, in order. A text that does not decode, or decodes to anything
     // but an array, declares none. Elements that are not objects, or whose "id" is not an integer
     // in the int32 range, are skipped, as is an element whose id an earlier one has. "x", "y",
@@ -22,4 +37,9 @@ class NKBFieldDeclarations {
 
     // One element of the array, or none (see fromJSONText).
     static std::optional<platform::DeclaredField> fieldFrom(const nlohmann::json& element);
+
+  private:
+    // The element's configuration, named by its id.
+    static std::shared_ptr<const NKBNativeKeyboardConfiguration> configurationOf(
+        const nlohmann::json& element, int32_t id);
 };

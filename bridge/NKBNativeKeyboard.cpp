@@ -65,7 +65,7 @@ void NKBNativeKeyboard::initialize(const NKBUnityCallback::Functions& callbacks)
     }
     controller->attach(previous.get());
     // A new bridge starts without the fields the last one declared.
-    platform::fieldDeclarations::declare({}, {});
+    platform::fieldDeclarations::declare({}, {}, {});
 }
 
 std::shared_ptr<NKBNativeKeyboard> NKBNativeKeyboard::getInstance() {

@@ -110,6 +110,13 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
     // field-tapped callback. Any thread.
     void declareFields(std::u16string_view declarationsJSON);
 
+    // A declared field that no input stands on took a value (a password manager filled it): it
+    // reaches the engine at once under the field's id, validated by the field's declared
+    // configuration, whatever field is being edited. Returns the field's text afterwards. Main
+    // thread.
+    std::u16string fieldFilled(const NKBNativeKeyboardConfiguration& configuration,
+                               const std::u16string& before, const std::u16string& value);
+
     // The engine's field-tapped callback; null removes it. Main thread.
     void setFieldTappedCallback(NKBFieldTappedCallback callback);
 

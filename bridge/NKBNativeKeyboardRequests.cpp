@@ -1,6 +1,7 @@
 // The engine's requests: show, hide, restore, text pushes and the focus hold, and the processing
 // of their events in the tick.
 #include "bridge/NKBFieldDeclarations.h"
+#include "bridge/NKBHiddenInputs.h"
 #include "bridge/NKBInputText.h"
 #include "bridge/NKBNativeKeyboard.h"
 #include "bridge/NKBNativeKeyboardConfiguration.h"
@@ -93,18 +94,40 @@ void NKBNativeKeyboard::requestTextEditUpdate() {
 void NKBNativeKeyboard::declareFields(std::u16string_view declarationsJSON) {
     updateSchedule_.hurry();
     NKBUtil::runOnMainThread(
-        [self = shared_from_this(), fields = NKBFieldDeclarations::fromJSONText(declarationsJSON)] {
+        [self = shared_from_this(), declaration = NKBFieldDeclarations::read(declarationsJSON)] {
             if (self->replaced()) {
                 return;
             }
             const std::weak_ptr<NKBNativeKeyboard> weakSelf = self;
-            platform::fieldDeclarations::declare(fields, [weakSelf](int32_t fieldId) {
-                if (const auto controller = weakSelf.lock()) {
-                    controller->unityCallback_->onFieldTapped(fieldId);
-                }
-            });
+            platform::fieldDeclarations::declare(
+                declaration.fields,
+                [weakSelf](int32_t fieldId) {
+                    if (const auto controller = weakSelf.lock()) {
+                        controller->unityCallback_->onFieldTapped(fieldId);
+                    }
+                },
+                [weakSelf, configurations = declaration.configurations](
+                    int32_t fieldId, const std::u16string& before, const std::u16string& value) {
+                    const auto controller = weakSelf.lock();
+                    const auto found = configurations.find(fieldId);
+                    if (!controller || controller->replaced() || found == configurations.end()) {
+                        return before;
+                    }
+                    return controller->fieldFilled(*found->second, before, value);
+                });
         },
         0);
+}
+
+std::u16string NKBNativeKeyboard::fieldFilled(const NKBNativeKeyboardConfiguration& configuration,
+                                              const std::u16string& before,
+                                              const std::u16string& value) {
+    // The field being edited keeps its own rules and agreed text: the filled field gets a model
+    // of its own, reporting through the same callbacks under its own id.
+    NKBEditedField filled(
+        unityCallback_, [&log = application_.log()](const std::string& line) { log.write(line); });
+    filled.configure(configuration);
+    return filled.fill(before, value, NKBHiddenInputs::traitsFor(configuration).multiline);
 }
 
 void NKBNativeKeyboard::releaseFocusHold(const NKBInputView& view, uint64_t showsAtHold) {

@@ -44,12 +44,19 @@ struct DeclaredField {
 // phone whose keyboard comes for any focus, ignores declarations.
 namespace fieldDeclarations {
 
-// Called with a field's id when the player taps it (or a password manager fills it), on the main
-// thread, inside the handling of that event.
+// Called with a field's id when the player taps it, on the main thread, inside the handling of
+// that event.
 using TapHandler = std::function<void(int32_t id)>;
 
-// Replaces the last declaration; no fields clears it. A null handler reports no tap. Main thread.
-void declare(std::vector<DeclaredField> fields, TapHandler tapped);
+// Called when a field that no input stands on takes a value at once (a password manager fills
+// it), with the field's id, the text it held and the value, on the main thread: returns the text
+// the field holds from then on, which the platform writes into it.
+using FillHandler = std::function<std::u16string(int32_t id, const std::u16string& before,
+                                                 const std::u16string& value)>;
+
+// Replaces the last declaration; no fields clears it. A null tap handler reports no tap; without
+// a fill handler a filled field keeps the value as it came. Main thread.
+void declare(std::vector<DeclaredField> fields, TapHandler tapped, FillHandler filled);
 
 }  // namespace fieldDeclarations
 

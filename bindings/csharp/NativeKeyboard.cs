@@ -333,7 +333,8 @@ namespace Nkb
         // tap: on the web each declared field becomes a transparent, labelled input over the canvas
         // that the tap itself focuses with the field's settings, so the keyboard comes on the first
         // tap, screen readers find the field by its label and password managers fill it (a filled
-        // value arrives through TextChanged, validated, once the game shows the field). FieldTapped
+        // value arrives at once through TextChangedInField under its id, validated by the
+        // field's declared settings, whether or not the game shows the field). FieldTapped
         // then names the field, and the game answers with Show as usual. Declare again whenever a
         // field moves. On a phone a declaration changes nothing. Any thread; applied on the main
         // thread. Throws ArgumentException (see FieldDeclaration) before anything crosses.

@@ -271,7 +271,8 @@ NKB_EXPORT void NKBSetCompositionCallback(NKBCompositionCallback callback);
  * engine's frame loop reads the tap: on the web each declared field becomes a transparent,
  * labelled input over the canvas, which the tap itself focuses with the field's traits, so the
  * keyboard comes on the first tap; screen readers list the fields by their labels and password
- * managers fill them (a filled value reaches the engine as the player's edit, validated). The
+ * managers fill them (each filled value reaches the engine at once under its field's id, validated
+ * by the field's declared configuration as the player's edit would be, shown or not). The
  * engine hears the tap through NKBFieldTappedCallback and answers with its show, which finds that
  * input focused. A tap anywhere else stays the engine's. On a platform whose keyboard comes for
  * any focus (the phone) a declaration changes nothing; the engine's show remains the way a field

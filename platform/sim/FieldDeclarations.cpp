@@ -4,6 +4,7 @@
 
 namespace platform::fieldDeclarations {
 
-void declare(std::vector<DeclaredField> /*fields*/, TapHandler /*tapped*/) {}
+void declare(std::vector<DeclaredField> /*fields*/, TapHandler /*tapped*/, FillHandler /*filled*/) {
+}
 
 }  // namespace platform::fieldDeclarations

@@ -7,6 +7,7 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <string>
 #include <utility>
 
 #include "platform/web/WebTraits.h"
@@ -18,21 +19,27 @@ void nkb_dom_declare_field(int32_t id, double x, double y, double width, double 
                            const char* inputMode, const char* autocapitalize, int autocorrect,
                            const char* enterKeyHint, int secure, const char* autocomplete);
 void nkb_dom_declare_end();
+void nkb_dom_field_value(int32_t id, const char16_t* text, int32_t length);
 }
 
 namespace platform::fieldDeclarations {
 
 namespace {
 
-TapHandler& tapHandler() {
-    static TapHandler handler;
-    return handler;
+struct Handlers {
+    TapHandler tapped;
+    FillHandler filled;
+};
+
+Handlers& handlers() {
+    static Handlers handlers;
+    return handlers;
 }
 
 }  // namespace
 
-void declare(std::vector<DeclaredField> fields, TapHandler tapped) {
-    tapHandler() = std::move(tapped);
+void declare(std::vector<DeclaredField> fields, TapHandler tapped, FillHandler filled) {
+    handlers() = Handlers{std::move(tapped), std::move(filled)};
     nkb_dom_declare_begin();
     for (const DeclaredField& field : fields) {
         const FieldTraits& traits = field.traits;
@@ -53,8 +60,29 @@ void declare(std::vector<DeclaredField> fields, TapHandler tapped) {
 // The page's report of a tap on a declared field, made inside the tap's event.
 extern "C" EMSCRIPTEN_KEEPALIVE void nkbWebFieldTapped(int32_t id) {
     // A copy: the engine may declare again from inside its callback.
-    const auto handler = platform::fieldDeclarations::tapHandler();
+    const auto handler = platform::fieldDeclarations::handlers().tapped;
     if (handler) {
         handler(id);
     }
+}
+
+namespace {
+
+std::u16string textOf(const char16_t* text, int32_t length) {
+    return text == nullptr || length <= 0 ? std::u16string()
+                                          : std::u16string(text, static_cast<size_t>(length));
+}
+
+}  // namespace
+
+// The page's report of a value a declared field that no input stands on took (a password
+// manager's fill): the field gets the text it holds from then on.
+extern "C" EMSCRIPTEN_KEEPALIVE void nkbWebFieldFilled(int32_t id, const char16_t* before,
+                                                       int32_t beforeLength, const char16_t* value,
+                                                       int32_t valueLength) {
+    const auto handler = platform::fieldDeclarations::handlers().filled;
+    const std::u16string filled = textOf(value, valueLength);
+    const std::u16string result =
+        handler ? handler(id, textOf(before, beforeLength), filled) : filled;
+    nkb_dom_field_value(id, result.data(), static_cast<int32_t>(result.size()));
 }

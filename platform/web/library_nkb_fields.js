@@ -3,7 +3,7 @@
 // canvas shows them; the player's tap on one, or a fill, that waits for the engine's show; and the
 // input that takes the tapped field over.
 mergeInto(LibraryManager.library, {
-  $NKBFields__deps: ['$NKBPool', '$NKBEvents', '$NKBEdits'],
+  $NKBFields__deps: ['$NKBPool', '$NKBEvents', '$NKBEdits', '$NKBText', '$NKBComposition'],
   $NKBFields: {
     // The declared fields' elements by the engine's ids, the layer over the canvas that holds
     // them, and the ids of a declaration under way.
@@ -26,6 +26,12 @@ mergeInto(LibraryManager.library, {
     tap: function (element) {
       const current = NKBPool.focused;
       if (current && NKBPool.element(current) !== element) {
+        // The field being left commits its marked letters now, in every engine alike (some end
+        // the composition at the tap's pointer event, others only as the focus moves): they are
+        // reported under that field's id before the engine hears of the tap.
+        if (NKBComposition.active()) {
+          NKBEdits.commitMarked(current);
+        }
         NKBPool.release(current);
       }
       NKBFields.tapped = element;
@@ -55,14 +61,18 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // A declared field that no input stands on changed: a password manager filled it, or the
-    // player typed before the engine's show came. The value waits for the input that takes the
-    // field over, and reaches the model as the player's edit.
+    // A declared field that no input stands on changed: a password manager filled it (with
+    // others, in any order), or the player typed before the engine's show came. The value
+    // reaches the engine at once under the field's id, validated by the field's declared
+    // configuration, and the field holds the result (nkb_dom_field_value). A fill is no tap: the
+    // keyboard stays where the player is. In the field the player tapped, the value also
+    // replaces the text the engine's show brings, as the player's edit.
     filled: function (element) {
-      element.nkbFilled = element.value;
-      if (NKBFields.tapped !== element) {
-        NKBFields.tapped = element;
-        _nkbWebFieldTapped(element.nkbField.id);
+      NKBText.withText(element.nkbText, (before, beforeLength) =>
+        NKBText.withText(element.value, (value, valueLength) =>
+          _nkbWebFieldFilled(element.nkbField.id, before, beforeLength, value, valueLength)));
+      if (NKBFields.tapped === element) {
+        element.nkbFilled = element.value;
       }
     },
 
@@ -222,6 +232,21 @@ mergeInto(LibraryManager.library, {
   nkb_dom_field_holds_keyboard: function () {
     const tapped = NKBFields.tapped;
     return tapped && document.activeElement === tapped ? 1 : 0;
+  },
+
+  // The text a declared field holds after a fill; the caret goes to its end where it changed.
+  nkb_dom_field_value__deps: ['$NKBFields', '$NKBPool', '$NKBText'],
+  nkb_dom_field_value: function (id, pointer, length) {
+    const element = NKBFields.declared[id];
+    if (!element) {
+      return;
+    }
+    const text = NKBText.text(pointer, length);
+    if (element.value === text) {
+      element.nkbText = text;
+    } else {
+      NKBPool.write(element, text, text.length, text.length);
+    }
   },
 
   nkb_dom_adopt__deps: ['$NKBFields'],

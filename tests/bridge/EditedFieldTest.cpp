@@ -116,4 +116,33 @@ TEST_F(EditedFieldTest, AHeldEditIsReportedBeforeDone) {
     EXPECT_EQ(received, (std::vector<std::string>{"x 1 1", "done"}));
 }
 
+// A value filled into a field that no input stands on follows the rules of the player's edit:
+// validated, cut to the limit, refused with emoji where they are not allowed (the field keeps
+// its text, and the engine hears nothing), and reported with the caret at its end.
+TEST_F(EditedFieldTest, AFillFollowsTheRulesOfThePlayersEdit) {
+    const struct {
+        const char* configuration;
+        std::u16string before;
+        std::u16string value;
+        std::u16string result;
+        std::vector<std::string> reports;
+    } cases[] = {
+        {R"({"characterValidation": 1})", u"", u"12a-34", u"1234", {"1234 4 4"}},
+        {R"({"characterLimit": 5})", u"ab", u"hunter2", u"hunte", {"hunte 5 5"}},
+        {"{}", u"old", u"a\U0001F600", u"old", {}},
+        {R"({"emojisAllowed": true})",
+         u"",
+         u"a\U0001F600",
+         u"a\U0001F600",
+         {"a\xF0\x9F\x98\x80 3 3"}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.configuration);
+        received.clear();
+        show(each.configuration);
+        EXPECT_EQ(field_.fill(each.before, each.value, false), each.result);
+        EXPECT_EQ(received, each.reports);
+    }
+}
+
 }  // namespace

@@ -71,6 +71,21 @@ TEST(FieldDeclarations, SkipsElementsWithoutAnIntegerIdAndRepeatedIds) {
     EXPECT_EQ(fields[2].label, u"") << "the first element with an id counts";
 }
 
+// Each field's configuration is kept by its id and names that field, whatever "fieldId" the
+// engine wrote into it; of a repeated id the first element's counts, as for the fields.
+TEST(FieldDeclarations, EachFieldsConfigurationNamesItsField) {
+    const auto declaration = NKBFieldDeclarations::read(
+        widen(R"([{"id": 4, "configuration": {"characterValidation": 1, "fieldId": 9}},)"
+              R"( {"id": 4, "configuration": {"characterLimit": 3}}, {"id": 6}])"));
+    EXPECT_EQ(idsOf(declaration.fields), (std::vector<int32_t>{4, 6}));
+    ASSERT_EQ(declaration.configurations.size(), 2U);
+    const auto& first = *declaration.configurations.at(4);
+    EXPECT_EQ(first.fieldId(), 4);
+    EXPECT_EQ(first.characterValidation(), 1);
+    EXPECT_EQ(first.characterLimit(), 0);
+    EXPECT_EQ(declaration.configurations.at(6)->fieldId(), 6);
+}
+
 // Values of the wrong type never fail the element: the field is still declared, with the value
 // at its default, so the engine's other fields keep working.
 TEST(FieldDeclarations, WrongTypesAndSizesFallBackToDefaults) {

@@ -80,10 +80,14 @@ function currentView() {
   return view;
 }
 
-// Text of a secure field is written as one '*' per UTF-16 unit, as the native runner does.
-function masked(text) {
+// Text of a secure field is written as one '*' per UTF-16 unit, as the native runner does. A
+// report that names a declared field is that field's, which may not be the one being edited.
+function masked(text, fieldId) {
+  const declared = fieldId === undefined || fieldId < 0 ? null :
+    document.querySelector('[data-nkb-field="' + fieldId + '"]');
   const view = currentView();
-  return view && view.secure ? '*'.repeat(text.length) : text;
+  const secure = declared ? declared.type === 'password' : view && view.secure;
+  return secure ? '*'.repeat(text.length) : text;
 }
 
 const decoder = new TextDecoder();
@@ -102,7 +106,8 @@ function makeCallbacks() {
       ++length;
     }
     const decoded = decoder.decode(nkb.HEAPU8.subarray(pointer, pointer + length));
-    write(inField('onTextEditUpdate ' + quote(masked(decoded)) + ' ' + start + ' ' + end, fieldId));
+    write(inField('onTextEditUpdate ' + quote(masked(decoded, fieldId)) + ' ' + start + ' ' + end,
+                  fieldId));
     nkb._NKBFree(pointer);
   };
   return [
@@ -299,7 +304,8 @@ async function moduleEngine() {
     factory: (options) => NkbModule(options).then((module) => (nkb = module)),
   });
   keyboard.on('text', (text, start, end, fieldId) =>
-    write(inField('onTextEditUpdate ' + quote(masked(text)) + ' ' + start + ' ' + end, fieldId)));
+    write(inField('onTextEditUpdate ' + quote(masked(text, fieldId)) + ' ' + start + ' ' + end,
+                  fieldId)));
   for (const [event, name] of [['shown', 'onKeyboardShow'], ['hidden', 'onKeyboardHide'],
                                ['done', 'onKeyboardDone'], ['cancel', 'onKeyboardCancel'],
                                ['delete', 'onKeyboardDelete 1']]) {
