@@ -306,7 +306,7 @@ std::u16string NKBEditedField::fill(const std::u16string& before, const std::u16
     if (!shouldChangeText(text, 0, before.size(), value)) {
         return before;
     }
-    text.replaceText(value);
+    text.replaceText(0, before.size(), value);
     textDidChange(text, false);
     return text.text();
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "bridge/NKBEditableText.h"
@@ -12,9 +14,8 @@
 // a focused input. A written text puts the caret at its end.
 class NKBPlainText final : public NKBEditableText {
   public:
-    NKBPlainText(std::u16string text, bool multiline) : multiline_(multiline) {
-        replaceText(std::move(text));
-    }
+    NKBPlainText(std::u16string text, bool multiline)
+        : text_(std::move(text)), selection_(caretAtEnd()), multiline_(multiline) {}
 
     const std::u16string& text() const override { return text_; }
     NKBTextRange selection() const override { return selection_; }
@@ -24,25 +25,42 @@ class NKBPlainText final : public NKBEditableText {
     bool isMultiline() const override { return multiline_; }
 
     bool writeText(const std::u16string& text) override {
-        replaceText(text);
+        text_ = text;
+        selection_ = caretAtEnd();
         return true;
     }
     bool writeSelection(int32_t start, int32_t end) override {
         selection_ = {start, end};
         return true;
     }
-    void replaceText(std::u16string text) override {
-        text_ = std::move(text);
-        const auto end = static_cast<int64_t>(text_.size());
-        selection_ = {end, end};
+    void replaceText(size_t start, size_t length, std::u16string_view replacement) override {
+        start = std::min(start, text_.size());
+        text_.replace(start, std::min(length, text_.size() - start), replacement);
+        const auto caret = static_cast<int64_t>(start + replacement.size());
+        selection_ = {caret, caret};
     }
     bool placeCaret(int32_t caret) override {
         selection_ = {caret, caret};
         return true;
     }
+    // Nothing is ever marked here: the change is a plain replacement.
+    bool replaceAroundMarkedText(int64_t start, int64_t end,
+                                 const std::u16string& replacement) override {
+        const auto size = static_cast<int64_t>(text_.size());
+        if (start < 0 || start > end || end > size) {
+            return false;
+        }
+        replaceText(static_cast<size_t>(start), static_cast<size_t>(end - start), replacement);
+        return true;
+    }
     void commitMarkedText() override {}
 
   private:
+    NKBTextRange caretAtEnd() const {
+        const auto size = static_cast<int64_t>(text_.size());
+        return {size, size};
+    }
+
     std::u16string text_;
     NKBTextRange selection_;
     bool multiline_ = false;
