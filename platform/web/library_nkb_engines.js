@@ -50,15 +50,19 @@ mergeInto(LibraryManager.library, {
         if (committed !== '' || !deleted || !composition.marked) {
           return false;
         }
-        // The committed text comes next, as an insertion. When none comes within this task the
-        // composition was cancelled.
+        // The committed text comes next as an insertion, in this task or a later one; the
+        // letters stay marked until it comes or another edit shows that none will (see settle).
         composition.awaitCommit(element);
-        setTimeout(() => {
-          if (NKBComposition.committingIn(element)) {
-            NKBEdits.withdraw(input, element);
-          }
-        }, 0);
         return true;
+      },
+
+      // Any other edit or move after an empty end means that no insertion will commit the
+      // deleted letters: the composition was cancelled, and its letters go before the edit.
+      settle: function (event, element, input) {
+        if (NKBComposition.committingIn(element) && event.inputType !== 'insertFromComposition') {
+          NKBEdits.withdraw(input, element);
+        }
+        return false;
       },
     },
 

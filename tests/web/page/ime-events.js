@@ -6,7 +6,9 @@
 // A row: [event type, inputType, data, cancelable, isComposing]. An input row carries out the
 // browser's own edit first, unless the beforeinput before it was cancelled: an insertion of
 // composition text replaces the composition's letters (at first the selection), a deletion of
-// composition text removes them, any other insertion replaces the selection.
+// composition text removes them, any other insertion replaces the selection. A row ['task']
+// leaves the rest to a later task, a timer of no delay set after the events before it (so after
+// any timer those set).
 'use strict';
 
 (() => {
@@ -80,6 +82,35 @@
       ['input', 'insertFromComposition', '\ud83d\ude00', false, true],
       ['compositionend', null, '\ud83d\ude00', true, null],
     ],
+    // WebKitGTK 2.50 with IBus: a commit of "ka" as "か" whose insertion comes a task after
+    // the empty end (about half of its commits).
+    'webkit-split-commit': [
+      ['compositionstart', null, '', true, null],
+      ['compositionupdate', null, 'k', true, null],
+      ['beforeinput', 'insertCompositionText', 'k', false, true],
+      ['input', 'insertCompositionText', 'k', false, true],
+      ['compositionupdate', null, 'ka', true, null],
+      ['beforeinput', 'insertCompositionText', 'ka', false, true],
+      ['input', 'insertCompositionText', 'ka', false, true],
+      ['beforeinput', 'deleteCompositionText', null, false, true],
+      ['input', 'deleteCompositionText', null, false, true],
+      ['compositionend', null, '', true, null],
+      ['task'],
+      ['beforeinput', 'insertFromComposition', '\u304b', true, true],
+      ['input', 'insertFromComposition', '\u304b', false, true],
+      ['compositionend', null, '\u304b', true, null],
+    ],
+    // WebKitGTK 2.50 with IBus: a composition cancelled (the escape key): its letters deleted
+    // and the composition ended empty, with no insertion after it.
+    'webkit-cancel': [
+      ['compositionstart', null, '', true, null],
+      ['compositionupdate', null, 'k', true, null],
+      ['beforeinput', 'insertCompositionText', 'k', false, true],
+      ['input', 'insertCompositionText', 'k', false, true],
+      ['beforeinput', 'deleteCompositionText', null, false, true],
+      ['input', 'deleteCompositionText', null, false, true],
+      ['compositionend', null, '', true, null],
+    ],
   };
 
   // An engine's input event; its inputType also where this engine's constructor knows no such
@@ -113,7 +144,11 @@
         element.value = element.value.slice(0, start) + text + element.value.slice(end);
         element.setSelectionRange(start + text.length, start + text.length);
       };
-      for (const [type, inputType, data, cancelable, isComposing] of rows) {
+      const play = (rest) => rest.every(([type, inputType, data, cancelable, isComposing], row) => {
+        if (type === 'task') {
+          setTimeout(() => play(rest.slice(row + 1)), 0);
+          return false;
+        }
         if (type.startsWith('composition')) {
           if (type === 'compositionstart') {
             from = element.selectionStart;
@@ -138,7 +173,9 @@
           cancelled = false;
           element.dispatchEvent(inputEvent(type, inputType, data, false, isComposing));
         }
-      }
+        return true;
+      });
+      play(rows);
     },
   };
 })();
