@@ -67,8 +67,11 @@ mergeInto(LibraryManager.library, {
     beforeinput: function (event, element) {
       const input = element.nkbInput;
       // While the platform moves the focus: the end of a composition it ended itself.
-      if (!input || NKBPool.moving || NKBEngines.take('settle', event, element, input) ||
-          NKBEngines.take('beforeInput', event, element, input)) {
+      if (!input || NKBPool.moving) {
+        return;
+      }
+      NKBEngines.take('settle', event, element, input);
+      if (NKBEngines.take('beforeInput', event, element, input)) {
         return;
       }
       const own = NKBEngines.lists('userEdits', event.inputType);
