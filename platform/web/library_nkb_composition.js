@@ -46,9 +46,19 @@ mergeInto(LibraryManager.library, {
       }
     },
 
+    // The awaited commit's token, which tells it from a later one in the same element.
+    awaitedCommit: 0,
+
+    // Waits for the committed text in the element; answers the wait's token (see awaiting).
     awaitCommit: function (element) {
       NKBComposition.state = NKBComposition.COMMITTING;
       NKBComposition.element = element;
+      return ++NKBComposition.awaitedCommit;
+    },
+
+    // Whether the element still waits for the commit the token names.
+    awaiting: function (element, token) {
+      return NKBComposition.committingIn(element) && NKBComposition.awaitedCommit === token;
     },
 
     // The model no longer follows the browser's composition: the next write ends it.

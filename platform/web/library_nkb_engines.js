@@ -50,15 +50,29 @@ mergeInto(LibraryManager.library, {
         if (committed !== '' || !deleted || !composition.marked) {
           return false;
         }
-        // The committed text comes next, as an insertion. When none comes within this task the
-        // composition was cancelled.
-        composition.awaitCommit(element);
+        // The committed text comes next as an insertion, in this task or a later one (IBus sends
+        // its commit apart from the end of its letters); the letters stay marked until it comes,
+        // another edit shows that none will (see settle), or none came within the wait.
+        const awaited = composition.awaitCommit(element);
         setTimeout(() => {
-          if (NKBComposition.committingIn(element)) {
+          if (NKBComposition.awaiting(element, awaited)) {
             NKBEdits.withdraw(input, element);
           }
-        }, 0);
+        }, NKBEngines.webkit.commitWaitMs);
         return true;
+      },
+
+      // How long a commit may come after the empty end, in milliseconds: an input method's
+      // commit follows the end of its letters within a frame or two.
+      commitWaitMs: 100,
+
+      // Any other edit or move after an empty end means that no insertion will commit the
+      // deleted letters: the composition was cancelled, and its letters go before the edit.
+      settle: function (event, element, input) {
+        if (NKBComposition.committingIn(element) && event.inputType !== 'insertFromComposition') {
+          NKBEdits.withdraw(input, element);
+        }
+        return false;
       },
     },
 

@@ -44,6 +44,7 @@ mergeInto(LibraryManager.library, {
       if (event.keyCode === 229 || event.key === 'Process') {
         return;
       }
+      NKBEngines.take('settle', event, element, input);
       const composing = NKBComposition.active();
       if (composing && NKBEngines.lists('commitKeys', event.key)) {
         // As on a device, the marked letters are committed first.
@@ -66,7 +67,11 @@ mergeInto(LibraryManager.library, {
     beforeinput: function (event, element) {
       const input = element.nkbInput;
       // While the platform moves the focus: the end of a composition it ended itself.
-      if (!input || NKBPool.moving || NKBEngines.take('beforeInput', event, element, input)) {
+      if (!input || NKBPool.moving) {
+        return;
+      }
+      NKBEngines.take('settle', event, element, input);
+      if (NKBEngines.take('beforeInput', event, element, input)) {
         return;
       }
       const own = NKBEngines.lists('userEdits', event.inputType);
@@ -129,6 +134,7 @@ mergeInto(LibraryManager.library, {
       if (!input) {
         return;
       }
+      NKBEngines.take('settle', event, element, input);
       NKBComposition.browser = element;
       // The composition replaces the selection the element has now.
       NKBEdits.select(input, element);
@@ -171,6 +177,7 @@ mergeInto(LibraryManager.library, {
       }
       const input = element.nkbInput;
       if (input && NKBPool.focused === input) {
+        NKBEngines.take('settle', event, element, input);
         NKBEdits.leave(input);
       }
     },

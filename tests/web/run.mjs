@@ -219,10 +219,13 @@ try {
       }
       // The engine's unplayable commands in the case, grouped by reason.
       const byReason = new Map();
-      for (const {name: command} of commands) {
-        const reason = unplayable.get(command);
+      // A command is unplayable by its name, or by its name and arguments ('compose ""').
+      for (const {name: command, args} of commands) {
+        const played = [command, ...args.map((arg) => JSON.stringify(arg))].join(' ');
+        const key = unplayable.has(command) ? command : played;
+        const reason = unplayable.get(key);
         if (reason === undefined) continue;
-        byReason.set(reason, new Set([...(byReason.get(reason) ?? []), command]));
+        byReason.set(reason, new Set([...(byReason.get(reason) ?? []), key]));
       }
       const reasons = [...byReason].map(([reason, names]) => `${[...names].join(', ')}: ${reason}`);
       if (reasons.length > 0) {

@@ -96,6 +96,16 @@ class WebKitSession extends PageClockSession {
     return this.insertText(text);
   }
 
+  // WebDriver composes nothing in WebKitGTK: the page plays WebKit's composition events, as its
+  // input method sends them (page/ime-events.js).
+  compose(text) {
+    return this.evaluate(`nkbImeEvents.compose(${JSON.stringify(text)})`);
+  }
+
+  commit(text) {
+    return this.evaluate(`nkbImeEvents.commit(${JSON.stringify(text)})`);
+  }
+
   async tap(point) {
     await this.driver.call('POST', '/actions', {actions: tapActions(point)});
   }
@@ -139,9 +149,10 @@ export class WebKit {
     return `WebKitGTK ${capabilities.browserVersion}`;
   }
 
+  // A withdrawn composition is one that ended empty with no commit after it, which WebKit tells
+  // only by the wait for a commit: the bridge reports it later than a device does.
   unplayable() {
-    const reason = 'WebDriver types no composition in WebKitGTK';
-    return new Map([['compose', reason], ['commit', reason]]);
+    return new Map([['compose ""', 'WebKit withdraws a composition only after the wait for a commit']]);
   }
 
   async openSession(origin, api = 'abi') {

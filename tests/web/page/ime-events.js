@@ -6,7 +6,9 @@
 // A row: [event type, inputType, data, cancelable, isComposing]. An input row carries out the
 // browser's own edit first, unless the beforeinput before it was cancelled: an insertion of
 // composition text replaces the composition's letters (at first the selection), a deletion of
-// composition text removes them, any other insertion replaces the selection.
+// composition text removes them, any other insertion replaces the selection. A row ['task']
+// leaves the rest to a later task, a timer of no delay set after the events before it (so after
+// any timer those set).
 'use strict';
 
 (() => {
@@ -80,6 +82,35 @@
       ['input', 'insertFromComposition', '\ud83d\ude00', false, true],
       ['compositionend', null, '\ud83d\ude00', true, null],
     ],
+    // WebKitGTK 2.50 with IBus: a commit of "ka" as "か" whose insertion comes a task after
+    // the empty end (about half of its commits).
+    'webkit-split-commit': [
+      ['compositionstart', null, '', true, null],
+      ['compositionupdate', null, 'k', true, null],
+      ['beforeinput', 'insertCompositionText', 'k', false, true],
+      ['input', 'insertCompositionText', 'k', false, true],
+      ['compositionupdate', null, 'ka', true, null],
+      ['beforeinput', 'insertCompositionText', 'ka', false, true],
+      ['input', 'insertCompositionText', 'ka', false, true],
+      ['beforeinput', 'deleteCompositionText', null, false, true],
+      ['input', 'deleteCompositionText', null, false, true],
+      ['compositionend', null, '', true, null],
+      ['task'],
+      ['beforeinput', 'insertFromComposition', '\u304b', true, true],
+      ['input', 'insertFromComposition', '\u304b', false, true],
+      ['compositionend', null, '\u304b', true, null],
+    ],
+    // A composition cancelled as WebKit ends one: its letters deleted and the composition ended
+    // empty, with no insertion after it.
+    'webkit-cancel': [
+      ['compositionstart', null, '', true, null],
+      ['compositionupdate', null, 'k', true, null],
+      ['beforeinput', 'insertCompositionText', 'k', false, true],
+      ['input', 'insertCompositionText', 'k', false, true],
+      ['beforeinput', 'deleteCompositionText', null, false, true],
+      ['input', 'deleteCompositionText', null, false, true],
+      ['compositionend', null, '', true, null],
+    ],
   };
 
   // An engine's input event; its inputType also where this engine's constructor knows no such
@@ -92,32 +123,45 @@
     return event;
   };
 
-  window.nkbImeEvents = {
-    names: () => Object.keys(recordings),
+  // The focused input the bridge listens on, or null.
+  const focusedInput = () => {
+    const element = document.activeElement;
+    return element &&
+      (element.hasAttribute('data-nkb-input') || element.hasAttribute('data-nkb-field')) ?
+      element : null;
+  };
 
-    replay(name) {
-      const rows = recordings[name];
-      if (!rows) {
-        throw new Error('no recording ' + name);
+  // The composition the events go on: its element and its letters' range there. A blur ends it,
+  // as it ends the browser's own.
+  let composition = null;
+  window.addEventListener('blur', (event) => {
+    if (composition && composition.element === event.target) {
+      composition = null;
+    }
+  }, true);
+
+  const play = (element, rows) => {
+    let cancelled = false;
+    const replace = (start, end, text) => {
+      element.value = element.value.slice(0, start) + text + element.value.slice(end);
+      element.setSelectionRange(start + text.length, start + text.length);
+    };
+    const letters = () => {
+      if (!composition || composition.element !== element) {
+        composition = {element, from: element.selectionStart, to: element.selectionEnd};
       }
-      const element = document.activeElement;
-      if (!element ||
-          !(element.hasAttribute('data-nkb-input') || element.hasAttribute('data-nkb-field'))) {
-        return;
-      }
-      // The composition's letters in the element.
-      let from = element.selectionStart;
-      let to = element.selectionEnd;
-      let cancelled = false;
-      const replace = (start, end, text) => {
-        element.value = element.value.slice(0, start) + text + element.value.slice(end);
-        element.setSelectionRange(start + text.length, start + text.length);
-      };
-      for (const [type, inputType, data, cancelable, isComposing] of rows) {
+      return composition;
+    };
+    const rest = (from) => rows.slice(from).every(
+      ([type, inputType, data, cancelable, isComposing], row) => {
+        if (type === 'task') {
+          setTimeout(() => play(element, rows.slice(from + row + 1)), 0);
+          return false;
+        }
         if (type.startsWith('composition')) {
           if (type === 'compositionstart') {
-            from = element.selectionStart;
-            to = element.selectionEnd;
+            composition = null;
+            letters();
           }
           element.dispatchEvent(new CompositionEvent(type, {data, bubbles: true, cancelable}));
         } else if (type === 'beforeinput') {
@@ -126,11 +170,13 @@
         } else {
           if (!cancelled) {
             if (inputType === 'insertCompositionText') {
-              replace(from, to, data);
-              to = from + data.length;
+              const range = letters();
+              replace(range.from, range.to, data);
+              range.to = range.from + data.length;
             } else if (inputType === 'deleteCompositionText') {
-              replace(from, to, '');
-              to = from;
+              const range = letters();
+              replace(range.from, range.to, '');
+              range.to = range.from;
             } else {
               replace(element.selectionStart, element.selectionEnd, data ?? '');
             }
@@ -138,7 +184,72 @@
           cancelled = false;
           element.dispatchEvent(inputEvent(type, inputType, data, false, isComposing));
         }
+        return true;
+      });
+    rest(0);
+  };
+
+  window.nkbImeEvents = {
+    names: () => Object.keys(recordings),
+
+    replay(name) {
+      const rows = recordings[name];
+      if (!rows) {
+        throw new Error('no recording ' + name);
       }
+      const element = focusedInput();
+      if (element) {
+        play(element, rows);
+      }
+    },
+
+    // WebKit's input method composing the letters, as in its recordings above: the first
+    // letters start a composition, each update replaces its letters, and no letters end it as a
+    // cancel does.
+    compose(text) {
+      const element = focusedInput();
+      if (!element) {
+        return;
+      }
+      const open = composition && composition.element === element && composition.open;
+      if (text === '') {
+        if (open) {
+          play(element, recordings['webkit-cancel'].slice(-3));
+          composition = null;
+        }
+        return;
+      }
+      const rows = [];
+      if (!open) {
+        rows.push(['compositionstart', null, '', true, null]);
+      }
+      rows.push(['compositionupdate', null, text, true, null],
+                ['beforeinput', 'insertCompositionText', text, false, true],
+                ['input', 'insertCompositionText', text, false, true]);
+      play(element, rows);
+      // The page may have ended it (a blur).
+      if (composition) {
+        composition.open = true;
+      }
+    },
+
+    // WebKit's commit of the composed letters: deleted, the composition ended empty, the
+    // letters inserted by a cancelable insertion, and a second end.
+    commit(text) {
+      const element = focusedInput();
+      if (!element || !composition || composition.element !== element || !composition.open) {
+        return;
+      }
+      composition.open = false;
+      play(element, [
+        ['beforeinput', 'deleteCompositionText', null, false, true],
+        ['input', 'deleteCompositionText', null, false, true],
+        ['compositionend', null, '', true, null],
+        ['beforeinput', 'insertFromComposition', text, true, true],
+        ['input', 'insertFromComposition', text, false, true],
+        ['compositionend', null, text, true, null],
+      ]);
+      composition = null;
     },
   };
 })();
