@@ -117,8 +117,9 @@ TEST_F(EditedFieldTest, AHeldEditIsReportedBeforeDone) {
 }
 
 // A value filled into a field that no input stands on follows the rules of the player's edit:
-// validated, cut to the limit, refused with emoji where they are not allowed (the field keeps
-// its text, and the engine hears nothing), and reported with the caret at its end.
+// validated, cut to the limit, its emoji taken out where they are not allowed (refused when
+// nothing else is left: the field keeps its text, and the engine hears nothing), and reported
+// with the caret at its end.
 TEST_F(EditedFieldTest, AFillFollowsTheRulesOfThePlayersEdit) {
     const struct {
         const char* configuration;
@@ -129,7 +130,8 @@ TEST_F(EditedFieldTest, AFillFollowsTheRulesOfThePlayersEdit) {
     } cases[] = {
         {R"({"characterValidation": 1})", u"", u"12a-34", u"1234", {"1234 4 4"}},
         {R"({"characterLimit": 5})", u"ab", u"hunter2", u"hunte", {"hunte 5 5"}},
-        {"{}", u"old", u"a\U0001F600", u"old", {}},
+        {"{}", u"old", u"a\U0001F600", u"a", {"a 1 1"}},
+        {"{}", u"old", u"\U0001F600", u"old", {}},
         {R"({"emojisAllowed": true})",
          u"",
          u"a\U0001F600",
