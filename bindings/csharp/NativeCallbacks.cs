@@ -68,26 +68,30 @@ namespace Nkb
         [MonoPInvokeCallback(typeof(NativeKeyboardImports.TextEditUpdateCallback))]
         static void OnTextEditUpdate(IntPtr text, int selectionStart, int selectionEnd)
         {
-            string decoded = null;
+            string decoded = TakeText(text, NativeKeyboard.textChanged.Any);
+            if (decoded != null)
+            {
+                NativeKeyboard.textChanged.Raise(new TextEdit(decoded, selectionStart, selectionEnd), callWithText);
+            }
+        }
+
+        // The text of a report, read when someone listens, and freed in any case: the buffer is ours
+        // from the moment of the call, and nothing keeps its pointer. Null when nobody listens or
+        // it could not be read (the failure reported).
+        static string TakeText(IntPtr text, bool listened)
+        {
             try
             {
-                if (NativeKeyboard.IsInitialized && NativeKeyboard.textChanged.Any)
-                {
-                    decoded = NativeKeyboardImports.ReadUtf8(text);
-                }
+                return NativeKeyboard.IsInitialized && listened ? NativeKeyboardImports.ReadUtf8(text) : null;
             }
             catch (Exception failure)
             {
                 HandlerFailures.Report(failure);
+                return null;
             }
             finally
             {
-                // The buffer is ours from the moment of the call, and nothing keeps its pointer.
                 FreeText(text);
-            }
-            if (decoded != null)
-            {
-                NativeKeyboard.textChanged.Raise(new TextEdit(decoded, selectionStart, selectionEnd), callWithText);
             }
         }
 
@@ -156,23 +160,8 @@ namespace Nkb
         [MonoPInvokeCallback(typeof(NativeKeyboardImports.FieldTextEditUpdateCallback))]
         static void OnFieldTextEditUpdate(int fieldId, IntPtr text, int selectionStart, int selectionEnd)
         {
-            string decoded = null;
-            try
-            {
-                if (NativeKeyboard.IsInitialized &&
-                    (NativeKeyboard.textChanged.Any || NativeKeyboard.textChangedInField.Any))
-                {
-                    decoded = NativeKeyboardImports.ReadUtf8(text);
-                }
-            }
-            catch (Exception failure)
-            {
-                HandlerFailures.Report(failure);
-            }
-            finally
-            {
-                FreeText(text);
-            }
+            string decoded =
+                TakeText(text, NativeKeyboard.textChanged.Any || NativeKeyboard.textChangedInField.Any);
             if (decoded != null)
             {
                 var edit = new TextEdit(decoded, selectionStart, selectionEnd, fieldId);
