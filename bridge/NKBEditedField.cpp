@@ -325,41 +325,26 @@ void NKBEditedField::correctCommit(NKBEditableText& input, const Composition& co
 
 void NKBEditedField::keepWhatFits(NKBEditableText& input, size_t start, size_t inserted,
                                   bool stripEmoji) {
-    const std::u16string& text = input.text();
-    if (inserted == 0 || start + inserted > text.size()) {
+    if (inserted == 0 || start + inserted > input.text().size()) {
         return;
     }
-    // The text changes only where the insertion does not stand as it is: a key that fits copies
-    // nothing.
-    const size_t around = text.size() - inserted;
-    std::optional<std::u16string> changed;
+    // Each step corrects only the units it changes: a key that fits copies nothing, and none
+    // copies or compares the whole text.
     size_t kept = inserted;
     if (stripEmoji) {
-        const std::u16string_view whole(text);
-        const std::u16string letters = NKBUtil::removingEmoji(whole.substr(start, inserted));
+        const std::u16string letters =
+            NKBUtil::removingEmoji(std::u16string_view(input.text()).substr(start, inserted));
+        correctText(input, selectionOf(input).start, start, inserted, letters);
         kept = letters.size();
-        changed.emplace();
-        changed->reserve(text.size());
-        changed->append(whole.substr(0, start))
-            .append(letters)
-            .append(whole.substr(start + inserted));
     }
-    if (auto held = NKBLineBreaks::normalizedWithin(changed ? *changed : text, start, start + kept,
-                                                    input.isMultiline())) {
-        kept = held->size() - around;
-        changed = std::move(held);
-    }
-    const std::u16string_view now = changed ? std::u16string_view(*changed) : text;
+    const size_t around = input.text().size() - kept;
+    normalizeLineBreaks(input, start, start + kept);
+    kept = input.text().size() - around;
+    const std::u16string_view now = input.text();
     const size_t fits =
         unitsThatFit(now.substr(0, start), now.substr(start, kept), now.substr(start + kept));
     if (fits < kept) {
-        if (!changed) {
-            changed = text;
-        }
-        changed->erase(start + fits, kept - fits);
-    }
-    if (changed) {
-        replaceChangedUnits(input, *changed);
+        correctText(input, selectionOf(input).start, start + fits, kept - fits, u"");
     }
 }
 
@@ -417,21 +402,6 @@ void NKBEditedField::correctText(NKBEditableText& input, int32_t selectionStart,
     if (!input.placeCaret(caret)) {
         log_("iOS: Failed to change caret: " + std::to_string(caret));
     }
-}
-
-void NKBEditedField::replaceChangedUnits(NKBEditableText& input, std::u16string_view changed) {
-    const std::u16string_view text = input.text();
-    const auto prefix = static_cast<size_t>(
-        std::mismatch(text.begin(), text.end(), changed.begin(), changed.end()).first -
-        text.begin());
-    const size_t room = std::min(text.size(), changed.size()) - prefix;
-    size_t suffix = 0;
-    while (suffix < room &&
-           text[text.size() - 1 - suffix] == changed[changed.size() - 1 - suffix]) {
-        ++suffix;
-    }
-    correctText(input, selectionOf(input).start, prefix, text.size() - prefix - suffix,
-                changed.substr(prefix, changed.size() - prefix - suffix));
 }
 
 void NKBEditedField::reportUserEdit(NKBEditableText& input) {

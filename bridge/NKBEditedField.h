@@ -178,10 +178,6 @@ class NKBEditedField {
     void correctText(NKBEditableText& input, int32_t selectionStart, size_t start, size_t length,
                      std::u16string_view replacement);
 
-    // Corrects the input's text into `changed`, replacing only the units between what the two
-    // share at their start and at their end.
-    void replaceChangedUnits(NKBEditableText& input, std::u16string_view changed);
-
     // Validates and corrects the user's edit (unless text is marked) and reports it, with the
     // marked range or the end of the composition first.
     void reportUserEdit(NKBEditableText& input);
