@@ -16,10 +16,7 @@
 namespace {
 
 // The selection of an input as offsets cut to 32 bits.
-struct Selection {
-    int32_t start;
-    int32_t end;
-};
+using Selection = NKBEngineKnowledge::Selection;
 
 Selection selectionOf(const NKBEditableText& input) {
     const NKBTextRange range = input.selection();
