@@ -151,7 +151,7 @@ void NKBNativeKeyboard::runUpdateHandler() {
         [](NKBNativeKeyboard& controller) {
             controller.update();
             // Idle: nothing queued, and the tick's pass found no event.
-            return controller.unityEventQueue_->getCount() == 0 && !controller.currentEvent_;
+            return controller.unityEventQueue_->getCount() == 0 && !controller.passFoundEvent_;
         },
         [](NKBNativeKeyboard& controller, bool idle) { controller.scheduleNextTick(idle); });
 }
@@ -219,6 +219,7 @@ void NKBNativeKeyboard::update() {
     // meanwhile wait for the next tick, so that an engine answering every report with a push
     // cannot hold the tick for ever.
     currentEvent_ = nullptr;
+    bool keyboardRequested = false;
     for (uint64_t queued = unityEventQueue_->getCount(); queued > 0; --queued) {
         auto event = popEvent();
         if (!event) {
@@ -230,14 +231,24 @@ void NKBNativeKeyboard::update() {
                 processTextEditUpdateEvent(static_cast<const NKBTextEditUpdateEvent&>(*event));
                 break;
             case NKBEventTypeKeyboardShow:
+                keyboardRequested = true;
                 processKeyboardShowEvent(static_cast<const NKBKeyboardShowEvent&>(*event));
                 break;
             case NKBEventTypeKeyboardHide:
+                keyboardRequested = true;
                 processKeyboardHideEvent(static_cast<const NKBKeyboardHideEvent&>(*event));
                 break;
             default:
                 break;
         }
+    }
+    passFoundEvent_ = currentEvent_ != nullptr;
+    // A show or hide holds the player's edits until a tick finds nothing to apply (the keyboard
+    // is still coming or going meanwhile). Pushes hold them only while they are applied: an edit
+    // made during the pass is reported at its end, and the next key's report waits for nothing,
+    // however often the engine pushes.
+    if (!keyboardRequested) {
+        currentEvent_ = nullptr;
     }
     if (!currentEvent_) {
         NKBInputText input(inputs_->currentTextInput(), *inputs_->currentView());

@@ -249,9 +249,11 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
     // hardwareKeyboardUpdatesEnabled and cancelHardwareKeyboardUpdateWhenDone.
     NKBLoopSwitch hardwareKeyboardPoll_;
     int32_t state_ = NKBKeyboardStateHidden;
-    // The event the tick's pass is applying, or the last one it applied; null once a pass found
-    // none. User edits are held while it is set.
+    // The event the tick's pass is applying, or after the pass the last show or hide it applied
+    // until a pass finds no event; null otherwise. User edits are held while it is set.
     std::shared_ptr<NKBIUnityEvent> currentEvent_;
+    // Whether the last pass applied an event: the tick after it is not idle.
+    bool passFoundEvent_ = false;
     // What the engine was told last: shown (true), or hidden or cancelled.
     bool engineBelievesShown_ = false;
     // The on-screen keyboard gave way to a hardware keyboard while the field kept the focus: when

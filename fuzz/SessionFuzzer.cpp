@@ -644,6 +644,7 @@ class Session {
             watched ? watched->selectedTextRange() : platform::TextRange{{0}, {0}};
         const uint64_t shows =
             controller ? NKBNativeKeyboardTestPeer::showsProcessed(*controller) : 0;
+        const size_t keyboardEnds = keyboardEnds_;
         bool composing = checked;
         const auto checkMarked = [&](size_t letters) {
             if (!composing) {
@@ -652,8 +653,10 @@ class Session {
             const auto now = NKBNativeKeyboard::getInstance();
             const auto focused = scope_.application().firstResponder();
             if (now != controller || focused != watched ||
-                NKBNativeKeyboardTestPeer::showsProcessed(*controller) != shows) {
-                composing = false;  // the field was left, which commits the letters
+                NKBNativeKeyboardTestPeer::showsProcessed(*controller) != shows ||
+                keyboardEnds_ != keyboardEnds) {
+                // The field was left or its keyboard went, which commits the letters.
+                composing = false;
                 return;
             }
             const auto marked = watched->markedTextRange();
@@ -970,6 +973,7 @@ class Session {
             engineBelievesShown_ = true;
         } else if (body == "onKeyboardHide" || body == "onKeyboardCancel") {
             engineBelievesShown_ = false;
+            ++keyboardEnds_;
         } else if (body.starts_with("onKeyboardHeightChanged ")) {
             // In points, as the bridge holds it when it reports.
             engineHeight_ = NKBInspectKeyboardHeight();
@@ -1025,6 +1029,8 @@ class Session {
     const bool tracing_ = std::getenv("NKB_FUZZ_TRACE") != nullptr;
     platform::ApplicationScope scope_{platform::MainQueue::ClockKind::Virtual};
     size_t textReports_ = 0;
+    // Hides and cancels reported: the keyboard's going commits marked letters.
+    size_t keyboardEnds_ = 0;
     std::string lastTextReport_;
     // What the engine last received, and what it knows of the field (that, or its own later push
     // or show); none after an init until it has pushed or been told.

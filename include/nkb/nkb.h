@@ -233,7 +233,9 @@ NKB_EXPORT void NKBRestoreKeyboard(void);
  * last received is the field's. Line breaks in the engine's texts become what the field's input
  * holds (the README's field configuration, "lineType"), and a push is compared with the field as
  * the field holds the engine's texts, so a push made against an earlier one with a line break
- * applies as made.
+ * applies as made. A push holds the player's keys back only while the update applies it: what
+ * the player typed meanwhile is reported when the update is through, and a key pressed after it
+ * at once, so an engine that echoes every report never delays the next key's report.
  *
  * While an input method has letters marked (NKBCompositionCallback) a push never doubles, drops
  * or reorders them: an echo changes nothing and the composition goes on; a change of the text
