@@ -18,6 +18,9 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 # The host's C++ compiler, for the generator of the Unicode tables (it uses the host's ICU).
 find_program(NKB_HOST_CXX NAMES c++ g++ clang++ NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 
-# The bridge catches the platform's exceptions where it must; the web build keeps C++ exceptions.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# No C++ exception is caught on the web: catching them costs every call that may unwind a wrapper
+# through JavaScript, a good third of the module. Nothing the bridge reports depends on a throw:
+# where the platform would throw, the bridge checks first (emscripten's default leaves any throw
+# uncaught). Size matters more than speed for the download: -Oz.
+string(REPLACE "-O3" "-Oz" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+string(REPLACE "-O3" "-Oz" CMAKE_C_FLAGS_RELEASE "${CMAKE_C_FLAGS_RELEASE}")
