@@ -24,3 +24,6 @@ find_program(NKB_HOST_CXX NAMES c++ g++ clang++ NO_CMAKE_FIND_ROOT_PATH REQUIRED
 # uncaught). Size matters more than speed for the download: -Oz.
 string(REPLACE "-O3" "-Oz" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
 string(REPLACE "-O3" "-Oz" CMAKE_C_FLAGS_RELEASE "${CMAKE_C_FLAGS_RELEASE}")
+# For the same reason the JSON library does not build exceptions it could only throw uncaught: its
+# parser reports through a discarded value, and the bridge checks every type before it reads.
+add_compile_definitions(JSON_NOEXCEPTION)
