@@ -24,6 +24,11 @@ find_program(NKB_HOST_CXX NAMES c++ g++ clang++ NO_CMAKE_FIND_ROOT_PATH REQUIRED
 # uncaught). Size matters more than speed for the download: -Oz.
 string(REPLACE "-O3" "-Oz" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
 string(REPLACE "-O3" "-Oz" CMAKE_C_FLAGS_RELEASE "${CMAKE_C_FLAGS_RELEASE}")
+# Link-time optimisation drops and folds across the bridge, the platform and the system libraries
+# (emscripten links its LTO builds of them). The static libraries hold LLVM bitcode then, for the
+# emscripten that made them.
+add_compile_options(-flto)
+add_link_options(-flto)
 # For the same reason the JSON library does not build exceptions it could only throw uncaught: its
 # parser reports through a discarded value, and the bridge checks every type before it reads.
 add_compile_definitions(JSON_NOEXCEPTION)
