@@ -49,12 +49,14 @@ void NKBInputText::replaceText(size_t start, size_t length, std::u16string_view 
 
 bool NKBInputText::placeCaret(int32_t caret) {
     try {
-        // The multi-line view takes a range and throws when the caret lies outside the text; a
+        // The multi-line view takes a range and throws when the caret lies outside the text, so
+        // such a caret is refused before it gets there (the web build catches no exception); a
         // single-line view takes positions and ignores one outside it.
         if (auto* const textView = dynamic_cast<platform::TextView*>(&input_)) {
-            // A negative caret becomes a location far outside the text, which the view refuses.
-            const auto location = static_cast<uint64_t>(static_cast<int64_t>(caret));
-            textView->setSelectedRange({location, 0});
+            if (caret < 0 || static_cast<size_t>(caret) > textView->text().size()) {
+                return false;
+            }
+            textView->setSelectedRange({static_cast<uint64_t>(caret), 0});
             return true;
         }
         const auto position = input_.positionFromPosition(input_.beginningOfDocument(), caret);

@@ -18,6 +18,17 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 # The host's C++ compiler, for the generator of the Unicode tables (it uses the host's ICU).
 find_program(NKB_HOST_CXX NAMES c++ g++ clang++ NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 
-# The bridge catches the platform's exceptions where it must; the web build keeps C++ exceptions.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# No C++ exception is caught on the web: catching them costs every call that may unwind a wrapper
+# through JavaScript, a good third of the module. Nothing the bridge reports depends on a throw:
+# where the platform would throw, the bridge checks first (emscripten's default leaves any throw
+# uncaught). Size matters more than speed for the download: -Oz.
+string(REPLACE "-O3" "-Oz" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+string(REPLACE "-O3" "-Oz" CMAKE_C_FLAGS_RELEASE "${CMAKE_C_FLAGS_RELEASE}")
+# Link-time optimisation drops and folds across the bridge, the platform and the system libraries
+# (emscripten links its LTO builds of them). The static libraries hold LLVM bitcode then, for the
+# emscripten that made them.
+add_compile_options(-flto)
+add_link_options(-flto)
+# For the same reason the JSON library does not build exceptions it could only throw uncaught: its
+# parser reports through a discarded value, and the bridge checks every type before it reads.
+add_compile_definitions(JSON_NOEXCEPTION)

@@ -61,35 +61,23 @@ bool isWhiteSpace(char32_t codePoint) {
 }
 
 LetterCategory letterCategory(char32_t codePoint) {
-    const auto* const end = std::end(letterCategoryTable);
-    const auto* const range =
-        std::lower_bound(std::begin(letterCategoryTable), end, codePoint,
-                         [](const LetterCategoryRange& candidate, char32_t value) {
-                             return candidate.last < value;
-                         });
-    return range != end && range->first <= codePoint ? range->category : LetterCategory::None;
+    return runs::letterCategoryIn(letterCategoryTable, codePoint);
 }
 
 namespace {
 
-const CaseMapping* caseMapping(char32_t codePoint) {
-    const auto* const end = std::end(caseMappingTable);
-    const auto* const mapping = std::lower_bound(
-        std::begin(caseMappingTable), end, codePoint,
-        [](const CaseMapping& candidate, char32_t value) { return candidate.codePoint < value; });
-    return mapping != end && mapping->codePoint == codePoint ? mapping : nullptr;
+CaseDistances caseDistances(char32_t codePoint) {
+    return runs::caseDistancesIn(caseRunTable, caseDistanceTable, codePoint);
 }
 
 }  // namespace
 
 char32_t toLowercase(char32_t codePoint) {
-    const CaseMapping* const mapping = caseMapping(codePoint);
-    return mapping != nullptr ? mapping->lower : codePoint;
+    return runs::moved(codePoint, caseDistances(codePoint).lower);
 }
 
 char32_t toTitlecase(char32_t codePoint) {
-    const CaseMapping* const mapping = caseMapping(codePoint);
-    return mapping != nullptr ? mapping->title : codePoint;
+    return runs::moved(codePoint, caseDistances(codePoint).title);
 }
 
 std::optional<std::string> conversions::toUtf8(std::u16string_view text, bool replacing) {
