@@ -589,12 +589,15 @@ for (const [type, kind] of [['keyup', 'keyup'], ['compositionupdate', 'compositi
 }
 window.harness.inputCounts = () => ({...inputCounts});
 
-// Whether the browser's input method composes in a hidden input now. A blur ends a composition
-// (WebKit's, played on the page, ends without an event).
+// Whether the browser's input method composes in a hidden input now. The element's blur ends a
+// composition (WebKit's, played on the page, ends without an event); a window losing the focus
+// leaves the element active and its composition going.
 let composing = false;
 window.addEventListener('compositionstart', () => { composing = true; }, true);
 window.addEventListener('compositionend', () => { composing = false; }, true);
-window.addEventListener('blur', () => { composing = false; }, true);
+window.addEventListener('blur', (event) => {
+  if (nkbKind(event.target) && document.activeElement !== event.target) composing = false;
+}, true);
 window.harness.composing = () => composing;
 
 // The page's writes into the bridge's elements (the value, a range of it, the selection) while
