@@ -142,8 +142,8 @@ function pushWhileComposing(rng, commands, text) {
     [rng.pick(bounds(field.text, 0, markedEnd)), rng.pick(bounds(field.text, markedStart))] :
     rng.chance(0.5) ? [rng.pick(bounds(field.text, 0, markedStart)), null] :
       [rng.pick(bounds(field.text, markedEnd)), null];
-  const [first, last] = to === null ?
-    [from, rng.pick(bounds(field.text, from, from < markedStart ? markedStart : field.text.length))] :
+  const sideEnd = from < markedStart ? markedStart : field.text.length;
+  const [first, last] = to === null ? [from, rng.pick(bounds(field.text, from, sideEnd))] :
     [Math.min(from, to), Math.max(from, to)];
   const inserted = text(rng, 3);
   const pushed = field.text.slice(0, first) + inserted + field.text.slice(last);
@@ -260,7 +260,8 @@ function disagreement(player, origin, commands) {
   let needless = [];
   const play = async (session) => {
     await playing(commands)(session);
-    needless = (await session.evaluate('harness.compositionWrites()')).filter((write) => write.needless);
+    const writes = await session.evaluate('harness.compositionWrites()');
+    needless = writes.filter((write) => write.needless);
   };
   return player.judge(origin, 'abi', play, (lines) => difference(native, lines) ?? (
     needless.length === 0 ? null :
