@@ -135,9 +135,11 @@ mergeInto(LibraryManager.library, {
         return;
       }
       NKBEngines.take('settle', event, element, input);
-      NKBComposition.browser = element;
-      // The composition replaces the selection the element has now.
+      // The composition replaces the selection the element has now (one the player made just
+      // before may not have reached the model yet). The model takes it before the element counts
+      // as composing: its write then is no end of the browser's composition.
       NKBEdits.select(input, element);
+      NKBComposition.browser = element;
       NKBComposition.begin(element, Math.min(...NKBPool.selection(element)));
     },
 

@@ -53,8 +53,9 @@ function random(seed) {
 // - a composition of anything but letters, an empty one, and a commit with nothing composed: the
 //   browsers' input methods compose letters, and commit only what they composed; the same letters
 //   composed again (a browser's input method sends nothing for them);
-// - a key, paste, selection or push while letters are composed: a browser's input method takes
-//   the key into its composition, where the simulated phone commits the letters first;
+// - a key, paste or selection while letters are composed: a browser's input method takes the
+//   key into its composition, where the simulated phone commits the letters first (the engine's
+//   pushes are played then: echoes, rewrites around the letters or of them, caret moves);
 // - a selection pushed with its start after its end: the browser's setSelectionRange collapses
 //   it, the simulated phone's input takes the range between them;
 // - a selection by offsets inside a character of two UTF-16 units: the arrows move by whole
@@ -102,6 +103,56 @@ function config(rng) {
   return `{${fields.join(', ')}}`;
 }
 
+// The field as the simulated phone holds it after the commands so far: its text, selection and
+// marked letters (null when none), read from the native transcript.
+function fieldAfter(commands) {
+  const lines = nativeTranscript([...commands, {name: 'view', args: []}], ['--reveal-secure']);
+  const view = /^\S+ view \S+ ("(?:[^"\\]|\\.)*") (-?\d+) (-?\d+) /.exec(lines.at(-1) ?? '');
+  if (!view) return null;
+  const composition = lines.filter((line) => / onComposition /.test(line)).at(-1);
+  const [, start, end] = composition ? / onComposition (-?\d+) (-?\d+)/.exec(composition) : [];
+  const marked = composition && Number(start) >= 0 ? [Number(start), Number(end)] : null;
+  return {text: JSON.parse(view[1]), start: Number(view[2]), end: Number(view[3]), marked};
+}
+
+// The character bounds of the text from `from` to `to` (UTF-16 units), none inside a pair.
+function bounds(text, from = 0, to = text.length) {
+  const found = [0];
+  for (const character of text) found.push(found.at(-1) + character.length);
+  return found.filter((bound) => bound >= from && bound <= to);
+}
+
+// A push the engine makes while letters are marked, made from the field as it stands: an echo,
+// the caret moved, a rewrite apart from the marked letters (before or after them, touching them
+// at most), with the caret where the rewrite moves it or left where it was, or a rewrite of
+// some of the marked letters.
+function pushWhileComposing(rng, commands, text) {
+  const field = fieldAfter(commands);
+  if (!field) return null;
+  const push = (pushed, start, end) => ({name: 'update', args: [pushed, start, end]});
+  const {start, end} = field;
+  const [markedStart, markedEnd] = field.marked ?? [end, end];
+  const kind = rng.pick(['echo', 'echo', 'caret', 'apart', 'apart', 'apart', 'touch']);
+  if (kind === 'echo') return push(field.text, start, end);
+  if (kind === 'caret') {
+    const caret = rng.pick(bounds(field.text));
+    return push(field.text, caret, caret);
+  }
+  const [from, to] = kind === 'touch' ?
+    [rng.pick(bounds(field.text, 0, markedEnd)), rng.pick(bounds(field.text, markedStart))] :
+    rng.chance(0.5) ? [rng.pick(bounds(field.text, 0, markedStart)), null] :
+      [rng.pick(bounds(field.text, markedEnd)), null];
+  const sideEnd = from < markedStart ? markedStart : field.text.length;
+  const [first, last] = to === null ? [from, rng.pick(bounds(field.text, from, sideEnd))] :
+    [Math.min(from, to), Math.max(from, to)];
+  const inserted = text(rng, 3);
+  const pushed = field.text.slice(0, first) + inserted + field.text.slice(last);
+  const shift = inserted.length - (last - first);
+  const moved = (position) => (position >= last ? position + shift : position);
+  return rng.chance(0.8) ? push(pushed, moved(start), moved(end)) :
+    push(pushed, Math.min(start, pushed.length), Math.min(end, pushed.length));
+}
+
 function session(seed, steps, composes) {
   const rng = random(seed);
   const pairs = rng.chance(0.5);
@@ -114,11 +165,30 @@ function session(seed, steps, composes) {
   commands.push(show(), {name: 'wait', args: [0.5]});
   let composing = false;
   for (let step = 0; step < steps; ++step) {
-    const choice = rng.below(composes ? 17 : 15);
+    if (composing && rng.chance(0.6)) {
+      // Letters are marked: the input method goes on, the engine pushes, time passes.
+      const name = rng.pick(['compose', 'compose', 'commit', 'push', 'push', 'wait', 'delete']);
+      if (name === 'push') {
+        const pushed = pushWhileComposing(rng, commands, text);
+        if (pushed) commands.push(pushed);
+      } else if (name === 'compose') {
+        commands.push({name, args: [rng.pick(composable)]});
+      } else if (name === 'wait') {
+        commands.push({name, args: [rng.pick(waits)]});
+      } else {
+        commands.push({name, args: []});
+        composing = false;
+      }
+      continue;
+    }
+    const choice = rng.below(composes ? 19 : 15);
     const name = ['type', 'type', 'type', 'paste', 'select', 'delete', 'return', 'wait', 'wait',
                   'update', 'show', 'hide', 'restore', 'request-update', 'wait', 'compose',
-                  'commit'][choice];
-    if (name === 'select' && pairs) continue;
+                  'commit', 'compose', 'compose'][choice];
+    if ((name === 'select' && pairs) ||
+        (composing && !['compose', 'commit', 'return', 'delete', 'wait'].includes(name))) {
+      continue;
+    }
     switch (name) {
       case 'type': commands.push({name, args: [text(rng, 3) || 'a']}); break;
       case 'paste': commands.push({name, args: [text(rng, 6)]}); break;
@@ -133,6 +203,7 @@ function session(seed, steps, composes) {
       case 'compose': commands.push({name, args: [rng.pick(composable)]}); break;
       default: commands.push({name, args: []});
     }
+    composing = name === 'compose' || (composing && name === 'wait');
   }
   commands.push({name: 'wait', args: [0.5]}, {name: 'state', args: []});
   return playable(commands);
@@ -144,7 +215,8 @@ function playable(commands) {
   let letters = null;  // the letters composed now
   for (const command of commands) {
     const {name, args} = command;
-    if (letters !== null && !['compose', 'commit', 'wait', 'return', 'delete'].includes(name)) {
+    if (letters !== null &&
+        !['compose', 'commit', 'wait', 'return', 'delete', 'update'].includes(name)) {
       continue;
     }
     if ((name === 'commit' && letters === null) || (name === 'compose' && args[0] === letters)) {
@@ -152,17 +224,17 @@ function playable(commands) {
     }
     kept.push(command);
     if (name === 'compose') letters = args[0];
-    else if (name !== 'wait') letters = null;
+    else if (name !== 'wait' && name !== 'update') letters = null;
   }
   return kept;
 }
 
 const scratch = mkdtempSync(join(tmpdir(), 'nkb-differential-'));
 
-function nativeTranscript(commands) {
+function nativeTranscript(commands, flags = []) {
   const file = join(scratch, 'session.scenario');
   writeFileSync(file, formatScenario(commands));
-  const result = spawnSync(options.host, ['--scenario', file], {encoding: 'utf8'});
+  const result = spawnSync(options.host, [...flags, '--scenario', file], {encoding: 'utf8'});
   if (result.status !== 0) {
     throw new Error(`nkb-host failed (${result.status}): ${result.stderr}`);
   }
@@ -179,10 +251,22 @@ function difference(native, browser) {
   return null;
 }
 
-// The session judged against the simulated phone's transcript (SessionPlayer.judge).
+// The session judged against the simulated phone's transcript (SessionPlayer.judge). A write of
+// the bridge into the element while the browser's input method composed there that changed
+// nothing the player sees counts as a disagreement too: the browser may end its composition for
+// any write.
 function disagreement(player, origin, commands) {
   const native = nativeTranscript(commands);
-  return player.judge(origin, 'abi', playing(commands), (lines) => difference(native, lines));
+  let needless = [];
+  const play = async (session) => {
+    await playing(commands)(session);
+    const writes = await session.evaluate('harness.compositionWrites()');
+    needless = writes.filter((write) => write.needless);
+  };
+  return player.judge(origin, 'abi', play, (lines) => difference(native, lines) ?? (
+    needless.length === 0 ? null :
+      {line: '-', native: 'no needless write while composing',
+       browser: needless.map(({what, text}) => `${what} of ${JSON.stringify(text)}`).join(', ')}));
 }
 
 // The shortest session found that still disagrees: commands dropped one at a time (the first

@@ -20,8 +20,11 @@ const signatures = {
   // Only in the browser as well: an input method's events as an engine sent them, replayed from a
   // recording (page/ime-events.js), a character typed through GTK's Unicode entry (ctrl+shift+U,
   // its code, space: WebKitGTK only), and whether any timer of the page has run since the session
-  // began or since the last such line ("timers some" or "timers none").
-  'replay': ['word'], 'unicode-entry': ['text'], 'timers': [],
+  // began or since the last such line ("timers some" or "timers none"); and the page's writes into
+  // the bridge's elements while the browser's input method composed there, since the session
+  // began or since the last such line ("composition-writes none", or each write's kind, "value",
+  // "setSelectionRange", ..., with "(needless)" after one that changed nothing the player sees).
+  'replay': ['word'], 'unicode-entry': ['text'], 'timers': [], 'composition-writes': [],
   'view': [], 'hw-keyboard': ['word'], 'screen-scale': ['number'], 'idiom': ['word'],
   'keyboard-height': ['number'], 'keyboard-delay': ['number'], 'accessory': ['number'],
 };

@@ -106,6 +106,9 @@ export class User {
       case 'timers':
         await this.session.evaluate('harness.timers()');
         return;
+      case 'composition-writes':
+        await this.session.evaluate('harness.compositionWritesLine()');
+        return;
       case 'field':
         await this.session.evaluate('harness.field()');
         return;

@@ -421,6 +421,7 @@ window.harness = {
     transcript.length = 0;
     timersRun = 0;
     timerLateness = 0;
+    compositionWrites.length = 0;
     engine.start?.();
   },
 
@@ -588,11 +589,71 @@ for (const [type, kind] of [['keyup', 'keyup'], ['compositionupdate', 'compositi
 }
 window.harness.inputCounts = () => ({...inputCounts});
 
-// Whether the browser's input method composes in a hidden input now.
+// Whether the browser's input method composes in a hidden input now. The element's blur ends a
+// composition (WebKit's, played on the page, ends without an event); a window losing the focus
+// leaves the element active and its composition going.
 let composing = false;
 window.addEventListener('compositionstart', () => { composing = true; }, true);
 window.addEventListener('compositionend', () => { composing = false; }, true);
+window.addEventListener('blur', (event) => {
+  if (nkbKind(event.target) && document.activeElement !== event.target) composing = false;
+}, true);
 window.harness.composing = () => composing;
+
+// The page's writes into the bridge's elements (the value, a range of it, the selection) while
+// the browser's input method composes there. A write that leaves the element as it was, or moves
+// only the selection of letters the input method composes, is needless: the browser may end its
+// composition for any write. The browser's own edits, which the page plays for WebKit
+// (ime-events.js), are not the bridge's.
+const compositionWrites = [];
+let textWritten = false;
+function watchWrites(prototype) {
+  const property = (name) => Object.getOwnPropertyDescriptor(prototype, name);
+  const record = (element, what, write) => {
+    if (!composing || !nkbKind(element) || window.nkbImeEvents?.editing) {
+      return write();
+    }
+    const before = [element.value, element.selectionStart, element.selectionEnd];
+    const result = write();
+    const textChanged = element.value !== before[0];
+    const selectionChanged = element.selectionStart !== before[1] ||
+      element.selectionEnd !== before[2];
+    // A selection placed right after the text it belongs with is part of that write.
+    const needless = textChanged ? false : !(selectionChanged && textWritten);
+    if (textChanged && !textWritten) {
+      textWritten = true;
+      queueMicrotask(() => { textWritten = false; });
+    }
+    compositionWrites.push({what, text: element.value, needless});
+    return result;
+  };
+  const value = property('value');
+  Object.defineProperty(prototype, 'value', {...value, set(text) {
+    record(this, 'value', () => value.set.call(this, text));
+  }});
+  for (const name of ['selectionStart', 'selectionEnd', 'selectionDirection']) {
+    const selection = property(name);
+    Object.defineProperty(prototype, name, {...selection, set(position) {
+      record(this, name, () => selection.set.call(this, position));
+    }});
+  }
+  for (const name of ['setRangeText', 'setSelectionRange', 'select']) {
+    const method = prototype[name];
+    prototype[name] = function (...args) {
+      return record(this, name, () => method.apply(this, args));
+    };
+  }
+}
+watchWrites(HTMLInputElement.prototype);
+watchWrites(HTMLTextAreaElement.prototype);
+// The writes so far (each {what, text: the element's value after it, needless}), and from now
+// on none.
+window.harness.compositionWrites = () => compositionWrites.splice(0);
+window.harness.compositionWritesLine = () => {
+  const writes = window.harness.compositionWrites();
+  write('composition-writes ' + (writes.length === 0 ? 'none' : writes.map(
+    ({what, needless}) => what + (needless ? ' (needless)' : '')).join(' ')));
+};
 
 // The bridge's element: a hidden input ("single-line", "multiline") or a declared field
 // ("field ID"); null for any other.

@@ -143,8 +143,13 @@
   const play = (element, rows) => {
     let cancelled = false;
     const replace = (start, end, text) => {
-      element.value = element.value.slice(0, start) + text + element.value.slice(end);
-      element.setSelectionRange(start + text.length, start + text.length);
+      window.nkbImeEvents.editing = true;
+      try {
+        element.value = element.value.slice(0, start) + text + element.value.slice(end);
+        element.setSelectionRange(start + text.length, start + text.length);
+      } finally {
+        window.nkbImeEvents.editing = false;
+      }
     };
     const letters = () => {
       if (!composition || composition.element !== element) {
@@ -191,6 +196,9 @@
 
   window.nkbImeEvents = {
     names: () => Object.keys(recordings),
+
+    // True while the browser's own edit is played (not the page's write).
+    editing: false,
 
     replay(name) {
       const rows = recordings[name];
