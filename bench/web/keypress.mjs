@@ -109,7 +109,8 @@ try {
     }
     await sleep(200);
     await page.evaluate('bench.echo = 0');
-    return (await page.evaluate('bench.take()')).samples.map((sample) => sample.answer);
+    // From each keydown to the first report after it, also one held back past the keyup.
+    return (await page.evaluate('bench.take()')).keys.map(({key, answered}) => answered - key);
   };
   const echoed = await paced(4);
   const unechoed = await paced(0);
