@@ -41,7 +41,10 @@ NKBNativeKeyboard::NKBNativeKeyboard(const NKBUnityCallback::Functions& callback
              [&log = application.log()](const std::string& line) { log.write(line); }),
       metrics_(unityCallback_, *window_, application.screen(), application.hardwareKeyboard()),
       updateSchedule_(application.mainQueue(), NKBUtil::nanoseconds(updateInterval),
-                      runUpdateHandler) {}
+                      runUpdateHandler),
+      hardwareKeyboardSchedule_(application.mainQueue(),
+                                NKBUtil::nanoseconds(hardwareKeyboardPollInterval),
+                                runHardwareKeyboardUpdateHandler) {}
 
 void NKBNativeKeyboard::initialize(const NKBUnityCallback::Functions& callbacks) {
     auto& application = platform::Application::shared();
@@ -85,6 +88,7 @@ void NKBNativeKeyboard::attach(NKBNativeKeyboard* previous) {
         updateLoop_ = previous->updateLoop_;
         updateSchedule_.takeOver(previous->updateSchedule_);
         hardwareKeyboardPoll_ = previous->hardwareKeyboardPoll_;
+        hardwareKeyboardSchedule_.takeOver(previous->hardwareKeyboardSchedule_);
     }
 }
 
@@ -157,10 +161,13 @@ void NKBNativeKeyboard::runUpdateHandler() {
 }
 
 void NKBNativeKeyboard::scheduleNextTick(bool idle) {
-    // With no field shown, nothing asked and no height to tell, the next tick has nothing to do
-    // unless something happens first, and whatever does hurries it: the platform need not wake
-    // up for it.
-    const bool asleep = idle && state_ == NKBKeyboardStateHidden && !field_.holdsEdit() &&
+    // Settled (hidden, or shown with nobody typing), with nothing asked and no height to tell,
+    // the next tick has nothing to do unless something happens first, and whatever does hurries
+    // it: a request, a keyboard or hardware keyboard notification, a restore, a focus hold. The
+    // platform need not wake up for it. The waiting states wait for a due time, and a keyboard
+    // that gave way to a hardware keyboard waits for the focus as well: those stay awake.
+    const bool settled = state_ == NKBKeyboardStateHidden || state_ == NKBKeyboardStateVisible;
+    const bool asleep = idle && settled && !keyboardGaveWay_ && !field_.holdsEdit() &&
                         !metrics_.hasHeightToReport(state_);
     updateSchedule_.next(asleep);
     // A request queued from another thread while the tick was being posted lazily.
@@ -339,6 +346,11 @@ void NKBNativeKeyboard::observeKeyboardNotifications() {
          [](NKBNativeKeyboard& self, const platform::Notification& /*notification*/) {
              self.onKeyboardWillHide();
          }},
+        {platform::hardwareKeyboardDidChangeNotification,
+         [](NKBNativeKeyboard& self, const platform::Notification& /*notification*/) {
+             // The poll reports it in its turn; the tick follows it (followHardwareKeyboard).
+             self.hardwareKeyboardSchedule_.hurry();
+         }},
     };
     auto& center = application_.notificationCenter();
     const std::weak_ptr<NKBNativeKeyboard> weakSelf = weak_from_this();
@@ -350,7 +362,8 @@ void NKBNativeKeyboard::observeKeyboardNotifications() {
                                const auto self = weakSelf.lock();
                                if (self && !self->replaced()) {
                                    handler(*self, notification);
-                                   // The keyboard moved: the tick reports its height.
+                                   // The keyboard moved: the tick reports its height and
+                                   // follows the keyboard's coming and going.
                                    self->updateSchedule_.hurry();
                                }
                            });
@@ -359,12 +372,14 @@ void NKBNativeKeyboard::observeKeyboardNotifications() {
 
 void NKBNativeKeyboard::enableHardwareKeyboardUpdates() {
     if (hardwareKeyboardPoll_.enable()) {
-        NKBUtil::runOnMainThread(runHardwareKeyboardUpdateHandler, 0);
+        hardwareKeyboardSchedule_.start();
     }
 }
 
 void NKBNativeKeyboard::disableHardwareKeyboardUpdates() {
     hardwareKeyboardPoll_.disable();
+    // The one last check runs in its turn, as the loop's end.
+    hardwareKeyboardSchedule_.hurry();
 }
 
 void NKBNativeKeyboard::runHardwareKeyboardUpdateHandler() {
@@ -375,8 +390,9 @@ void NKBNativeKeyboard::runHardwareKeyboardUpdateHandler() {
             // Always idle: a disabled poll stops after this one last check.
             return true;
         },
-        [](NKBNativeKeyboard& /*controller*/, bool /*idle*/) {
-            NKBUtil::runOnMainThread(runHardwareKeyboardUpdateHandler,
-                                     hardwareKeyboardPollInterval);
+        [](NKBNativeKeyboard& controller, bool /*idle*/) {
+            // The platform posts every change of the answer: the next check need not wake it
+            // unless one comes (hardwareKeyboardDidChangeNotification).
+            controller.hardwareKeyboardSchedule_.next(true);
         });
 }

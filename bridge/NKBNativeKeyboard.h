@@ -177,8 +177,8 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
     using Next = void (*)(NKBNativeKeyboard& controller, bool idle);
     static void runLoopRound(NKBLoopSwitch NKBNativeKeyboard::*loop, Round round, Next next);
 
-    // The next tick, 0.1 s on; one the platform need not wake up for while nothing is shown and
-    // nothing waits (NKBTickSchedule).
+    // The next tick, 0.1 s on; one the platform need not wake up for while the keyboard has
+    // settled and nothing waits (NKBTickSchedule).
     void scheduleNextTick(bool idle);
 
     // One tick: advances the keyboard state machine, then (unless it waits) processes the events
@@ -244,10 +244,13 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
     // updatesEnabled and cancelUpdateWhenDone.
     NKBLoopSwitch updateLoop_;
     // When the update loop's next tick runs. Hurried by every request queued, every keyboard
-    // notification, a restore, a focus hold and a declaration.
+    // and hardware keyboard notification, a restore, a focus hold and a declaration.
     NKBTickSchedule updateSchedule_;
     // hardwareKeyboardUpdatesEnabled and cancelHardwareKeyboardUpdateWhenDone.
     NKBLoopSwitch hardwareKeyboardPoll_;
+    // When the poll's next check runs: every 3 s, waking the platform only when the hardware
+    // keyboard's notification or the poll's disabling says that a check has something to see.
+    NKBTickSchedule hardwareKeyboardSchedule_;
     int32_t state_ = NKBKeyboardStateHidden;
     // The event the tick's pass is applying, or after the pass the last show or hide it applied
     // until a pass finds no event; null otherwise. User edits are held while it is set.

@@ -5,7 +5,7 @@
 
 namespace {
 
-// The first of time + k × period (k > 0) after `now`, with time <= now.
+// The first of time + k × period (k > 0) after `now`; `now` may lie a little before `time`.
 int64_t gridTimeAfter(int64_t time, int64_t period, int64_t now) {
     return time + ((now - time) / period + 1) * period;
 }
@@ -36,9 +36,16 @@ void NKBTickSchedule::hurry() {
     }
     if (queue_.isMainThread() && !queue_.insideTask() && queue_.isDue(due_)) {
         // The page slept through the run's time; had it run, it would have run before this
-        // call, and found nothing to do.
+        // call, and found nothing to do. So would a run due within the clock's slack of now:
+        // its timer would have fired already. Never later than a period from now, so that it
+        // still comes before a task the caller posts for then.
         *lazyReplaced_ = true;
-        due_ = gridTimeAfter(due_, period_, std::max(due_, queue_.now()));
+        const int64_t now = queue_.now();
+        due_ = gridTimeAfter(due_, period_, now);
+        while (queue_.isDue(due_)) {
+            due_ += period_;
+        }
+        due_ = std::min(due_, now + period_);
         post(false);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Exception.h"
+#include "platform/Notification.h"
 
 namespace platform {
 
@@ -13,6 +14,7 @@ void HardwareKeyboard::attach() {
     }
     attached_ = true;
     application_.keyboard().inputResigned();
+    changed();
 }
 
 void HardwareKeyboard::detach() {
@@ -23,6 +25,28 @@ void HardwareKeyboard::detach() {
     if (application_.firstResponder()) {
         application_.keyboard().inputTookFocus();
     }
+    changed();
+}
+
+void HardwareKeyboard::setQueryAvailable(bool available) {
+    change(queryAvailable_, available);
+}
+
+void HardwareKeyboard::setQueryFails(bool fails) {
+    change(queryFails_, fails);
+}
+
+void HardwareKeyboard::change(bool& flag, bool value) {
+    if (flag == value) {
+        return;
+    }
+    flag = value;
+    changed();
+}
+
+void HardwareKeyboard::changed() {
+    application_.notificationCenter().post(
+        Notification{std::string(hardwareKeyboardDidChangeNotification), std::nullopt});
 }
 
 std::optional<bool> HardwareKeyboard::queryAttached() const {

@@ -8,7 +8,9 @@ class Application;
 
 // The switch for a hardware keyboard. Attaching one takes the on-screen keyboard away as a
 // resign would; detaching it brings the on-screen keyboard back as a focus would when an input
-// has the focus. Main thread only.
+// has the focus. Every change of what queryAttached() answers is posted as
+// hardwareKeyboardDidChangeNotification, after the on-screen keyboard's own notifications, so
+// that nobody needs to poll. Main thread only.
 class HardwareKeyboard {
   public:
     explicit HardwareKeyboard(Application& application);
@@ -25,10 +27,15 @@ class HardwareKeyboard {
     std::optional<bool> queryAttached() const;
 
     // Available and not failing unless set.
-    void setQueryAvailable(bool available) { queryAvailable_ = available; }
-    void setQueryFails(bool fails) { queryFails_ = fails; }
+    void setQueryAvailable(bool available);
+    void setQueryFails(bool fails);
 
   private:
+    // Sets the flag; a change is posted.
+    void change(bool& flag, bool value);
+    // Posts hardwareKeyboardDidChangeNotification.
+    void changed();
+
     Application& application_;
     bool attached_ = false;
     bool queryAvailable_ = true;

@@ -13,6 +13,10 @@ inline constexpr std::string_view keyboardWillHideNotification = "KeyboardWillHi
 inline constexpr std::string_view keyboardDidHideNotification = "KeyboardDidHide";
 inline constexpr std::string_view keyboardDidShowNotification = "KeyboardDidShow";
 inline constexpr std::string_view keyboardDidChangeFrameNotification = "KeyboardDidChangeFrame";
+// A hardware keyboard came or went, or what the query about it answers changed
+// (HardwareKeyboard): posted on the main thread, without a frame.
+inline constexpr std::string_view hardwareKeyboardDidChangeNotification =
+    "HardwareKeyboardDidChange";
 
 // A notification: its name and, for the keyboard's notifications, the keyboard's final frame in
 // screen coordinates.

@@ -2,8 +2,9 @@
 // the bridge and into a plain <input>, side by side, on a short field and a 10,000-character
 // one. For each it prints the medians of the time from the keydown to the engine's text callback
 // (the plain input: to its `input` event) and of the key's whole time up to its keyup after the
-// page's style and layout, their ratios, the writes of the bridge's element per key, and the
-// timers the page arms in a second with no field shown.
+// page's style and layout, their ratios, the writes of the bridge's element per key; then, with
+// an engine that echoes each report, how long a key's report waits; and the timers the page arms
+// in a second while nobody types, with a field shown and with none.
 //
 // Usage: node bench/web/keypress.mjs --site build-web/site [--browser PATH] [--keys N]
 import {Browser} from '../../tests/web/cdp.mjs';
@@ -87,12 +88,45 @@ try {
                 `${(bridge.writes / bridge.answer.length).toFixed(2)}`);
   }
 
-  // No field shown, no request waiting: the timers the page arms in a second.
+  // The timers the page arms in a second while nobody types: with a field shown, and with none.
+  const timersInOneSecond = async () => {
+    await page.evaluate('bench.timers = 0');
+    await sleep(1000);
+    return page.evaluate('bench.timers');
+  };
+  await page.evaluate('bench.showField("")');
+  await sleep(1700);
+  const timersShown = await timersInOneSecond();
+
+  // An engine that echoes each report 4 ms later, keys 30 ms apart (a quick typist): how long
+  // each key's report waits after its keydown, against the same keys without the echo.
+  const paced = async (echo) => {
+    await page.evaluate(`bench.echo = ${echo}`);
+    await page.evaluate('bench.take()');
+    for (let index = 0; index < options.keys; ++index) {
+      await type(1);
+      await sleep(30);
+    }
+    await sleep(200);
+    await page.evaluate('bench.echo = 0');
+    // From each keydown to the first report after it, also one held back past the keyup.
+    return (await page.evaluate('bench.take()')).keys.map(({key, answered}) => answered - key);
+  };
+  const echoed = await paced(4);
+  const unechoed = await paced(0);
+  const spread = (values) => {
+    const sorted = [...values].sort((a, b) => a - b);
+    const at = (share) => us(sorted[Math.floor((sorted.length - 1) * share)]).trim();
+    return `median ${at(0.5)}, 90% ${at(0.9)}, max ${at(1)}`;
+  };
+  console.log(`key to text, keys 30 ms apart: echoing engine ${spread(echoed)}; ` +
+              `without the echo ${spread(unechoed)}`);
+
   await page.evaluate('bench.nkb._NKBHideKeyboard()');
   await sleep(1000);
-  await page.evaluate('bench.timers = 0');
-  await sleep(1000);
-  console.log(`timers armed in 1 s with no field shown: ${await page.evaluate('bench.timers')}`);
+  const timersHidden = await timersInOneSecond();
+  console.log(`timers armed in 1 s while nobody types: field shown ${timersShown}, ` +
+              `no field shown ${timersHidden}`);
   console.log(`log lines: ${await page.evaluate('bench.logs')}`);
 } finally {
   await browser.close();
