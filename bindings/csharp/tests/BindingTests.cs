@@ -707,12 +707,12 @@ static class Program
             Wait(0.5),
             () => Check(ThrownOnWorker(requests[4].Value) == null, "RequestTextEditUpdate is taken on a worker thread"));
         // Shutdown and Initialize keep the one update loop (a tick every 0.1 s from 0): the push is
-        // applied at 0.6, so the "v" typed at 0.6 is held; the hide's tick (0.7) hands the field's
-        // text over before it takes the keyboard away.
+        // applied at 0.6, and the "v" typed after that tick is reported at once, before the hide's
+        // tick (0.7) takes the keyboard away.
         Expect(
             "0.300 Shown",
             "0.300 HeightChanged 873",
-            "0.700 TextChanged \"wv\" 2 2",
+            "0.600 TextChanged \"wv\" 2 2",
             "1.000 Hidden",
             "1.000 HeightChanged 0",
             "1.500 Shown",
